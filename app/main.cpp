@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+    std::puts("fiche28150");
+    return 0;
+}

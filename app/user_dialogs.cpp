@@ -1,0 +1,1 @@
+#include "app/user_dialogs.h"

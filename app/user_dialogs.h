@@ -1,0 +1,27 @@
+#pragma once
+// Every message the run shows goes through this one seam: the window answers
+// with Qt message boxes, the command line with lines on the terminal, and the
+// tests with a recorder.
+
+#include <string_view>
+
+namespace fiche {
+
+class UserDialogs {
+public:
+    virtual ~UserDialogs() = default;
+
+    // A modal information box with an OK button.
+    virtual void information(std::string_view title, std::string_view text) = 0;
+
+    // The modal error box of the abort ("Fouten gevonden").
+    virtual void error(std::string_view title, std::string_view text) = 0;
+
+    // The short wait after the abort's error box (the window waits 2 seconds).
+    virtual void pause_after_error() = 0;
+
+    // The final message of a successful run, naming both output files.
+    virtual void final_message(std::string_view title, std::string_view xml_file, std::string_view print_file) = 0;
+};
+
+}  // namespace fiche

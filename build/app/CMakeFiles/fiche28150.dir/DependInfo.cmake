@@ -1,0 +1,23 @@
+
+# Consider dependencies only in project.
+set(CMAKE_DEPENDS_IN_PROJECT_ONLY OFF)
+
+# The set of languages for which implicit dependencies are needed:
+set(CMAKE_DEPENDS_LANGUAGES
+  )
+
+# The set of dependency files which are needed:
+set(CMAKE_DEPENDS_DEPENDENCY_FILES
+  "/work/main/app/main.cpp" "app/CMakeFiles/fiche28150.dir/main.cpp.o" "gcc" "app/CMakeFiles/fiche28150.dir/main.cpp.o.d"
+  )
+
+# Targets to which this target links.
+set(CMAKE_TARGET_LINKED_INFO_FILES
+  "/work/main/build/app/CMakeFiles/fiche_run.dir/DependInfo.cmake"
+  "/work/main/build/validation/CMakeFiles/fiche_validation.dir/DependInfo.cmake"
+  "/work/main/build/output/CMakeFiles/fiche_output.dir/DependInfo.cmake"
+  "/work/main/build/workbook/CMakeFiles/fiche_workbook.dir/DependInfo.cmake"
+  )
+
+# Fortran module output directory.
+set(CMAKE_Fortran_TARGET_MODULE_DIR "")

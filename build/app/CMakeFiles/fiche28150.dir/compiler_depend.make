@@ -1,0 +1,2 @@
+# Empty compiler generated dependencies file for fiche28150.
+# This may be replaced when dependencies are built.

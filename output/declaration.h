@@ -1,0 +1,48 @@
+#pragma once
+// The declaration document: opening records, one Fiche28150 per line, and
+// closing records with counts and control totals. The text is written to a
+// sink as it is built, one element per line, UTF-8, no indentation.
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "output/print_row.h"
+#include "workbook/debug_log.h"
+#include "workbook/input_workbook.h"
+
+namespace fiche {
+
+// Receives the document text piece by piece.
+using TextSink = std::function<void(std::string_view)>;
+
+// Receives the print row of each line, right after its fiche record.
+using PrintRowSink = std::function<void(const Lijn&)>;
+
+// The three figures the line pass hands to the closing records.
+struct LinePassFigures {
+    std::int64_t aantal_lijnen = 0;        // N
+    std::int64_t som_volgnummers = 0;      // 1 + 2 + ... + N
+    std::int64_t som_totaalcontrole = 0;   // sum of f50_2059_totaalcontrole
+};
+
+// An amount, a control total or a sum that does not fit 64 bits: the
+// declaration cannot carry it. The message is Dutch and names the row.
+class AmountOverflow : public std::runtime_error {
+public:
+    explicit AmountOverflow(const std::string& message) : std::runtime_error(message) {}
+};
+
+// Writes the whole document for a workbook that passed validation:
+// opening records, line pass (calling `print_row` per line), closing records.
+// Throws AmountOverflow; whatever `out` throws passes through.
+LinePassFigures write_declaration(const TextSink& out,
+                                  const GeneralData& general,
+                                  const std::string& v0011_aanmaakdatum,
+                                  const LineSheet& lines,
+                                  const PrintRowSink& print_row,
+                                  const DebugLog& log);
+
+}  // namespace fiche

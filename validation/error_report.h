@@ -1,0 +1,49 @@
+#pragma once
+// The error report "Fische28150_ERROR.txt" beside the workbook: removed at the
+// start of each validation pass, then one line appended per failure. Each
+// line is in the file before the next rule runs.
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace fiche {
+
+inline constexpr const char* error_report_name = "Fische28150_ERROR.txt";
+
+// The report could not be removed, created or written.
+class ReportError : public std::runtime_error {
+public:
+    ReportError(std::filesystem::path report, const std::string& detail)
+        : std::runtime_error(detail), path_(std::move(report)) {}
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+class ErrorReport {
+public:
+    explicit ErrorReport(std::filesystem::path path);
+    ~ErrorReport();
+    ErrorReport(const ErrorReport&) = delete;
+    ErrorReport& operator=(const ErrorReport&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+    // Deletes an earlier report; nothing happens when there is none.
+    void remove();
+
+    // Appends `line` and the platform's line end; throws ReportError.
+    void append_line(std::string_view line);
+
+    // Number of lines appended since construction.
+    std::size_t lines_written() const { return lines_written_; }
+
+private:
+    std::filesystem::path path_;
+    std::size_t lines_written_ = 0;
+};
+
+}  // namespace fiche
