@@ -1,0 +1,183 @@
+#include "app/conversion_run.h"
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+
+#include "app/input_choice.h"
+#include "output/atomic_file.h"
+#include "output/conversions.h"
+#include "output/declaration.h"
+#include "output/output_error.h"
+#include "output/print_merge_workbook.h"
+#include "validation/error_report.h"
+#include "validation/validation_pass.h"
+#include "workbook/input_error.h"
+#include "workbook/input_workbook.h"
+
+namespace fiche {
+namespace {
+
+constexpr const char* onbruikbaar_titel = "Bestand kan niet gebruikt worden";
+constexpr const char* bedrag_titel = "Bedrag te groot";
+constexpr const char* rapport_titel = "Foutenrapport kan niet geschreven worden";
+
+DateTime local_now() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count() % 1000000;
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+            static_cast<int>(micros)};
+}
+
+std::string without_extension(const std::string& filename) {
+    const std::string extension = file_extension(filename);
+    return filename.substr(0, filename.size() - extension.size());
+}
+
+std::string file_name_of(const std::string& filename) {
+    const auto slash = filename.find_last_of('/');
+    return slash == std::string::npos ? filename : filename.substr(slash + 1);
+}
+
+// The run's stages after the workbook and the template are open.
+class Run {
+public:
+    Run(const ConversionRequest& request, UserDialogs& dialogs, const DebugLog& log)
+        : request_(request), dialogs_(dialogs), log_(log), path_(folder_of(request.filename)) {}
+
+    ExitStatus execute() {
+        const DateTime now = request_.now ? *request_.now : local_now();
+        log_.debug("path >>>>>>>>>>>>>>>>>>>> %s", path_);
+        log_.debug("inputfile >>>>>>>>>>>>>>>>>>>> %s", file_name_of(request_.filename));
+        log_.debug("loglevel  >>>>>>>>>>>>>>>>>>>> %s", request_.loglevel);
+
+        // Files are addressed by full path, so the report and the outputs land
+        // beside the workbook whatever folder the tool was started from.
+        const std::string xml_file = declaration_path_for(request_.filename);
+        const std::string print_file = print_merge_path_for(request_.filename);
+        const std::filesystem::path gen_print = std::filesystem::path(path_) / gen_print_template_name;
+        if (!request_.check_only && same_file(print_file, gen_print)) {
+            dialogs_.information(onbruikbaar_titel,
+                                 "Het werkboek " + request_.filename +
+                                     " heeft dezelfde naam als de afdruksjabloon; het afdrukbestand zou de sjabloon "
+                                     "overschrijven. Geef het werkboek een andere naam.");
+            return ExitStatus::InputUnusable;
+        }
+
+        std::optional<InputWorkbook> workbook;
+        std::optional<PrintMergeWorkbook> print_workbook;
+        try {
+            workbook.emplace(InputWorkbook::open(request_.filename));
+            if (!request_.check_only) print_workbook.emplace(PrintMergeWorkbook::open_template(gen_print));
+        } catch (const InputError& e) {
+            dialogs_.information(onbruikbaar_titel, e.what());
+            return ExitStatus::InputUnusable;
+        }
+
+        const std::string aanmaakdatum = write_date(now);
+        log_.debug("v0011_aanmaakdatum %s", aanmaakdatum);
+        const GeneralData& general = workbook->general_data();
+        log_.debug("Value of inkomstenjaar: %s", general.v0002_inkomstenjaar);
+        log_.debug("Value of v0010_bestandtype: %s", general.v0010_bestandtype);
+
+        if (const auto status = validate(general, aanmaakdatum, *workbook)) return *status;
+        if (request_.check_only) return ExitStatus::Converted;
+        return write_outputs(general, aanmaakdatum, *workbook, *print_workbook, xml_file, print_file);
+    }
+
+private:
+    static bool same_file(const std::string& a, const std::filesystem::path& b) {
+        std::error_code ec;
+        return std::filesystem::weakly_canonical(a, ec) == std::filesystem::weakly_canonical(b, ec);
+    }
+
+    // Empty when the workbook is clean; otherwise the status to end with.
+    std::optional<ExitStatus> validate(const GeneralData& general, const std::string& aanmaakdatum,
+                                       const InputWorkbook& workbook) {
+        ErrorReport report(std::filesystem::path(path_) / error_report_name);
+        try {
+            const bool fout = run_validation_pass(general, aanmaakdatum, workbook, report, log_,
+                                                  [&] { dialogs_.information(validatie_titel, validatie_tekst); });
+            if (!fout) return std::nullopt;
+        } catch (const ReportError& e) {
+            dialogs_.information(rapport_titel, "Het foutenrapport " + e.path().string() +
+                                                    " kan niet geschreven worden (" + e.what() +
+                                                    "). Er is niets aangemaakt.");
+            return ExitStatus::OutputFailed;
+        }
+        dialogs_.error(fouten_gevonden_titel, fouten_gevonden_tekst);
+        dialogs_.pause_after_error();
+        return ExitStatus::ValidationErrors;
+    }
+
+    ExitStatus write_outputs(const GeneralData& general, const std::string& aanmaakdatum, const InputWorkbook& workbook,
+                             PrintMergeWorkbook& print_workbook, const std::string& xml_file,
+                             const std::string& print_file) {
+        try {
+            AtomicFile declaration(xml_file);
+            write_declaration([&](std::string_view piece) { declaration.write(piece); }, general, aanmaakdatum,
+                              workbook, [&](const Lijn& lijn) { print_workbook.append_row(lijn); }, log_);
+            if (log_.enabled()) log_laid_out_document(declaration);
+            log_.debug("Fout: -> %s", false);
+            declaration.commit();
+        } catch (const AmountOverflow& e) {
+            dialogs_.information(bedrag_titel, e.what());
+            return ExitStatus::ValidationErrors;
+        } catch (const OutputError&) {
+            dialogs_.information(file_in_use_title, xml_file);
+            return ExitStatus::OutputFailed;
+        } catch (const InputError& e) {
+            dialogs_.information(onbruikbaar_titel, e.what());
+            return ExitStatus::InputUnusable;
+        }
+
+        try {
+            print_workbook.save(print_file);
+        } catch (const OutputError&) {
+            dialogs_.information(file_in_use_title, print_file);
+            return ExitStatus::OutputFailed;
+        }
+        log_.flush();
+        dialogs_.final_message(final_message_title, xml_file, print_file);
+        return ExitStatus::Converted;
+    }
+
+    // The whole document goes to the debug log, read back from the temporary
+    // file: it is never held in memory as one text otherwise.
+    void log_laid_out_document(AtomicFile& declaration) {
+        declaration.flush();
+        std::string text;
+        if (std::FILE* in = std::fopen(declaration.temp_path().c_str(), "rb")) {
+            char buf[1 << 16];
+            std::size_t n = 0;
+            while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) text.append(buf, n);
+            std::fclose(in);
+        }
+        log_.debug("result  %s", text);
+    }
+
+    const ConversionRequest& request_;
+    UserDialogs& dialogs_;
+    const DebugLog& log_;
+    const std::string path_;
+};
+
+}  // namespace
+
+std::string declaration_path_for(const std::string& filename) { return without_extension(filename) + ".xml"; }
+
+std::string print_merge_path_for(const std::string& filename) {
+    return without_extension(filename) + "_GEN_PRINT.xlsx";
+}
+
+ExitStatus run_conversion(const ConversionRequest& request, UserDialogs& dialogs, const DebugLog& log) {
+    Run run(request, dialogs, log);
+    const ExitStatus status = run.execute();
+    log.flush();
+    return status;
+}
+
+}  // namespace fiche

@@ -1,0 +1,39 @@
+#include "app/terminal_dialogs.h"
+
+#include <ostream>
+#include <string>
+
+namespace fiche {
+
+std::string one_line(std::string_view text) {
+    std::string line;
+    bool pending_blank = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\n' || c == '\r') {
+            while (!line.empty() && line.back() == ' ') line.pop_back();
+            pending_blank = true;
+            continue;
+        }
+        if (pending_blank) {
+            if (c == ' ') continue;
+            if (!line.empty()) line.push_back(' ');
+            pending_blank = false;
+        }
+        line.push_back(c);
+    }
+    return line;
+}
+
+void TerminalDialogs::information(std::string_view title, std::string_view text) {
+    err_ << one_line(title) << ": " << one_line(text) << '\n' << std::flush;
+}
+
+void TerminalDialogs::error(std::string_view title, std::string_view text) { information(title, text); }
+
+void TerminalDialogs::final_message(std::string_view title, std::string_view xml_file, std::string_view print_file) {
+    err_ << one_line(title) << '\n';
+    out_ << xml_file << '\n' << print_file << '\n' << std::flush;
+}
+
+}  // namespace fiche
