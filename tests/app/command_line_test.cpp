@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/command_line.h"
+#include "app/input_choice.h"
+#include "app/terminal_dialogs.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/workbook_builder.h"
+
+namespace fiche {
+namespace {
+
+struct Outcome {
+    std::optional<int> status;
+    std::string out;
+    std::string err;
+};
+
+Outcome run(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const auto status = run_command_line(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+TEST(CommandLine, NoArgumentMeansTheStartWindow) { EXPECT_FALSE(run({}).status.has_value()); }
+
+TEST(CommandLine, WrongUseGivesUsageStatus) {
+    for (const auto& args : std::vector<std::vector<std::string>>{{"bogus"}, {"convert"}, {"convert", "a", "b"}}) {
+        const Outcome o = run(args);
+        EXPECT_EQ(o.status, 64) << args[0];
+        EXPECT_NE(o.err.find("Gebruik:"), std::string::npos);
+    }
+    EXPECT_EQ(run({"--help"}).status, 0);
+    EXPECT_NE(run({"--version"}).out.find("fiche28150 "), std::string::npos);
+}
+
+TEST(CommandLine, UnusableInputIsRefusedWithStatusThree) {
+    test::TempFolder folder;
+    test::write_file(folder / "fiches.XLSX", "x");
+    test::write_input_workbook(folder / "fiches.xlsx", test::valid_general_data(), {});
+
+    const Outcome missing = run({"convert", (folder / "nergens.xlsx").string()});
+    EXPECT_EQ(missing.status, 3);
+    EXPECT_NE(missing.err.find("nergens.xlsx"), std::string::npos);
+
+    const Outcome capitals = run({"convert", (folder / "fiches.XLSX").string()});
+    EXPECT_EQ(capitals.status, 3);
+    EXPECT_EQ(capitals.err, "Verkeerd bestand: Geen .xlsx of .xls bestand gekozen\n");
+
+    const Outcome no_template = run({"convert", (folder / "fiches.xlsx").string()});
+    EXPECT_EQ(no_template.status, 3);
+    EXPECT_EQ(no_template.err, "Programma stopt wegens verschillende bestandslokatie: Het bestand 28150_GEN_PRINT.xlsx "
+                               "moet in dezelfde folder staan als het " + (folder / "fiches.xlsx").string() + " bestand\n");
+    EXPECT_FALSE(std::filesystem::exists(folder / "fiches.xml"));
+}
+
+TEST(CommandLine, ConvertPrintsBoxesAsLinesAndThePathsOnStandardOutput) {
+    test::TempFolder folder;
+    test::write_minimal_print_template(folder / "28150_GEN_PRINT.xlsx");
+    const std::string input = (folder / "fiches.xlsx").string();
+    test::write_input_workbook(input, test::valid_general_data(), {test::valid_natural_person_line()});
+
+    const Outcome o = run({"convert", input});
+
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out, (folder / "fiches.xml").string() + "\n" + (folder / "fiches_GEN_PRINT.xlsx").string() + "\n");
+    EXPECT_EQ(o.err, "Validatie: Het excel bestand wordt gevalideerd op mogelijke fouten. Click ok om deze controle te "
+                     "starten.\nFische281.50 en GEN_PRINT bestand aangemaakt\n");
+}
+
+TEST(CommandLine, CheckValidatesOnlyAndWritesNoOutput) {
+    test::TempFolder folder;
+    const std::string input = (folder / "fiches.xlsx").string();
+    Line broken = test::valid_natural_person_line();
+    broken[pos_f50_2030_aardpersoon] = CellValue::integer(3);
+    test::write_input_workbook(input, test::valid_general_data(), {broken});
+
+    const Outcome failing = run({"check", input});
+    EXPECT_EQ(failing.status, 1);
+    EXPECT_TRUE(std::filesystem::exists(folder / "Fische28150_ERROR.txt"));
+    EXPECT_NE(failing.err.find("Fouten gevonden: Welke fouten dit zijn kan je lezen in Fische28150_ERROR.txt "
+                               "Verbeter deze fouten"),
+              std::string::npos)
+        << failing.err;
+
+    test::write_input_workbook(input, test::valid_general_data(), {test::valid_natural_person_line()});
+    const Outcome clean = run({"check", input});
+    EXPECT_EQ(clean.status, 0) << clean.err;
+    EXPECT_FALSE(std::filesystem::exists(folder / "Fische28150_ERROR.txt"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "fiches.xml"));
+}
+
+TEST(InputChoice, ExtensionTestIsCaseSensitiveAndTakesTheLastDot) {
+    EXPECT_EQ(file_extension("/a/b.c/fiches.jan.xlsx"), ".xlsx");
+    EXPECT_EQ(file_extension("/a/b.c/fiches"), "");
+    EXPECT_EQ(judge_choice(""), Choice::Empty);
+    EXPECT_EQ(judge_choice("/tmp/x.XLSX"), Choice::WrongExtension);
+    EXPECT_EQ(judge_choice("/tmp/x.csv"), Choice::WrongExtension);
+    EXPECT_EQ(folder_of("/fiches.xlsx"), "/");
+    EXPECT_EQ(folder_of("/a/b/fiches.xlsx"), "/a/b");
+    test::TempFolder folder;
+    EXPECT_EQ(judge_choice((folder / "x.xls").string()), Choice::TemplateMissing);
+    test::write_file(folder / "28150_GEN_PRINT.xlsx", "");
+    EXPECT_EQ(judge_choice((folder / "x.xls").string()), Choice::Usable);
+}
+
+TEST(TerminalDialogs, LineBreaksBecomeOneBlank) {
+    EXPECT_EQ(one_line("Fische281.50 en GEN_PRINT bestand \n aangemaakt \n"), "Fische281.50 en GEN_PRINT bestand aangemaakt");
+    EXPECT_EQ(one_line("a\n b"), "a b");
+}
+
+}  // namespace
+}  // namespace fiche

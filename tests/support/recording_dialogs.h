@@ -1,0 +1,40 @@
+#pragma once
+// Answers every message box at once and remembers what was shown, in order.
+
+#include <string>
+#include <vector>
+
+#include "app/user_dialogs.h"
+
+namespace fiche::test {
+
+struct ShownBox {
+    std::string kind;  // "information", "error", "final"
+    std::string title;
+    std::string text;
+};
+
+class RecordingDialogs final : public UserDialogs {
+public:
+    void information(std::string_view title, std::string_view text) override {
+        boxes.push_back({"information", std::string(title), std::string(text)});
+    }
+    void error(std::string_view title, std::string_view text) override {
+        boxes.push_back({"error", std::string(title), std::string(text)});
+    }
+    void pause_after_error() override { ++pauses; }
+    void final_message(std::string_view title, std::string_view xml_file, std::string_view print_file) override {
+        boxes.push_back({"final", std::string(title), std::string(xml_file) + "\n\n" + std::string(print_file)});
+    }
+
+    std::vector<std::string> titles() const {
+        std::vector<std::string> out;
+        for (const auto& b : boxes) out.push_back(b.title);
+        return out;
+    }
+
+    std::vector<ShownBox> boxes;
+    int pauses = 0;
+};
+
+}  // namespace fiche::test
