@@ -111,7 +111,7 @@ void write_line(Sheet& s, lxw_row_t r, Sequence& seq, bool failing) {
 
     if (failing) {
         switch (seq.below(4)) {
-            case 0: worksheet_write_blank(s.ws, r, 3, nullptr); break;
+            case 0: worksheet_write_blank(s.ws, r, 3, s.date); break;  // a formatted, empty name cell
             case 1: s.str(r, 14, "12,50"); break;
             case 2: s.num(r, 2, 3); break;
             default: s.num(r, 18, 1.5); break;

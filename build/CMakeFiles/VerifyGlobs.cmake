@@ -5,8 +5,12 @@ cmake_policy(SET CMP0009 NEW)
 # FICHE_RUN_SOURCES at app/CMakeLists.txt:3 (file)
 file(GLOB NEW_GLOB LIST_DIRECTORIES true "/work/main/app/*.cpp")
 set(OLD_GLOB
+  "/work/main/app/command_line.cpp"
+  "/work/main/app/conversion_run.cpp"
+  "/work/main/app/input_choice.cpp"
   "/work/main/app/main.cpp"
-  "/work/main/app/user_dialogs.cpp"
+  "/work/main/app/run_settings.cpp"
+  "/work/main/app/terminal_dialogs.cpp"
   )
 if(NOT "${NEW_GLOB}" STREQUAL "${OLD_GLOB}")
   message("-- GLOB mismatch!")
@@ -55,6 +59,7 @@ endif()
 file(GLOB NEW_GLOB LIST_DIRECTORIES true "/work/main/tests/support/*.cpp")
 set(OLD_GLOB
   "/work/main/tests/support/temp_folder.cpp"
+  "/work/main/tests/support/workbook_builder.cpp"
   )
 if(NOT "${NEW_GLOB}" STREQUAL "${OLD_GLOB}")
   message("-- GLOB mismatch!")

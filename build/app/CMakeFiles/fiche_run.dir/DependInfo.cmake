@@ -8,7 +8,11 @@ set(CMAKE_DEPENDS_LANGUAGES
 
 # The set of dependency files which are needed:
 set(CMAKE_DEPENDS_DEPENDENCY_FILES
-  "/work/main/app/user_dialogs.cpp" "app/CMakeFiles/fiche_run.dir/user_dialogs.cpp.o" "gcc" "app/CMakeFiles/fiche_run.dir/user_dialogs.cpp.o.d"
+  "/work/main/app/command_line.cpp" "app/CMakeFiles/fiche_run.dir/command_line.cpp.o" "gcc" "app/CMakeFiles/fiche_run.dir/command_line.cpp.o.d"
+  "/work/main/app/conversion_run.cpp" "app/CMakeFiles/fiche_run.dir/conversion_run.cpp.o" "gcc" "app/CMakeFiles/fiche_run.dir/conversion_run.cpp.o.d"
+  "/work/main/app/input_choice.cpp" "app/CMakeFiles/fiche_run.dir/input_choice.cpp.o" "gcc" "app/CMakeFiles/fiche_run.dir/input_choice.cpp.o.d"
+  "/work/main/app/run_settings.cpp" "app/CMakeFiles/fiche_run.dir/run_settings.cpp.o" "gcc" "app/CMakeFiles/fiche_run.dir/run_settings.cpp.o.d"
+  "/work/main/app/terminal_dialogs.cpp" "app/CMakeFiles/fiche_run.dir/terminal_dialogs.cpp.o" "gcc" "app/CMakeFiles/fiche_run.dir/terminal_dialogs.cpp.o.d"
   )
 
 # Targets to which this target links.

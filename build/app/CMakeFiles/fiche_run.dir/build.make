@@ -69,31 +69,95 @@ include app/CMakeFiles/fiche_run.dir/progress.make
 # Include the compile flags for this target's objects.
 include app/CMakeFiles/fiche_run.dir/flags.make
 
-app/CMakeFiles/fiche_run.dir/user_dialogs.cpp.o: app/CMakeFiles/fiche_run.dir/flags.make
-app/CMakeFiles/fiche_run.dir/user_dialogs.cpp.o: /work/main/app/user_dialogs.cpp
-app/CMakeFiles/fiche_run.dir/user_dialogs.cpp.o: app/CMakeFiles/fiche_run.dir/compiler_depend.ts
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_1) "Building CXX object app/CMakeFiles/fiche_run.dir/user_dialogs.cpp.o"
-	cd /work/main/build/app && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT app/CMakeFiles/fiche_run.dir/user_dialogs.cpp.o -MF CMakeFiles/fiche_run.dir/user_dialogs.cpp.o.d -o CMakeFiles/fiche_run.dir/user_dialogs.cpp.o -c /work/main/app/user_dialogs.cpp
+app/CMakeFiles/fiche_run.dir/command_line.cpp.o: app/CMakeFiles/fiche_run.dir/flags.make
+app/CMakeFiles/fiche_run.dir/command_line.cpp.o: /work/main/app/command_line.cpp
+app/CMakeFiles/fiche_run.dir/command_line.cpp.o: app/CMakeFiles/fiche_run.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_1) "Building CXX object app/CMakeFiles/fiche_run.dir/command_line.cpp.o"
+	cd /work/main/build/app && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT app/CMakeFiles/fiche_run.dir/command_line.cpp.o -MF CMakeFiles/fiche_run.dir/command_line.cpp.o.d -o CMakeFiles/fiche_run.dir/command_line.cpp.o -c /work/main/app/command_line.cpp
 
-app/CMakeFiles/fiche_run.dir/user_dialogs.cpp.i: cmake_force
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/fiche_run.dir/user_dialogs.cpp.i"
-	cd /work/main/build/app && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/app/user_dialogs.cpp > CMakeFiles/fiche_run.dir/user_dialogs.cpp.i
+app/CMakeFiles/fiche_run.dir/command_line.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/fiche_run.dir/command_line.cpp.i"
+	cd /work/main/build/app && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/app/command_line.cpp > CMakeFiles/fiche_run.dir/command_line.cpp.i
 
-app/CMakeFiles/fiche_run.dir/user_dialogs.cpp.s: cmake_force
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/fiche_run.dir/user_dialogs.cpp.s"
-	cd /work/main/build/app && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/app/user_dialogs.cpp -o CMakeFiles/fiche_run.dir/user_dialogs.cpp.s
+app/CMakeFiles/fiche_run.dir/command_line.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/fiche_run.dir/command_line.cpp.s"
+	cd /work/main/build/app && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/app/command_line.cpp -o CMakeFiles/fiche_run.dir/command_line.cpp.s
+
+app/CMakeFiles/fiche_run.dir/conversion_run.cpp.o: app/CMakeFiles/fiche_run.dir/flags.make
+app/CMakeFiles/fiche_run.dir/conversion_run.cpp.o: /work/main/app/conversion_run.cpp
+app/CMakeFiles/fiche_run.dir/conversion_run.cpp.o: app/CMakeFiles/fiche_run.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_2) "Building CXX object app/CMakeFiles/fiche_run.dir/conversion_run.cpp.o"
+	cd /work/main/build/app && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT app/CMakeFiles/fiche_run.dir/conversion_run.cpp.o -MF CMakeFiles/fiche_run.dir/conversion_run.cpp.o.d -o CMakeFiles/fiche_run.dir/conversion_run.cpp.o -c /work/main/app/conversion_run.cpp
+
+app/CMakeFiles/fiche_run.dir/conversion_run.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/fiche_run.dir/conversion_run.cpp.i"
+	cd /work/main/build/app && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/app/conversion_run.cpp > CMakeFiles/fiche_run.dir/conversion_run.cpp.i
+
+app/CMakeFiles/fiche_run.dir/conversion_run.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/fiche_run.dir/conversion_run.cpp.s"
+	cd /work/main/build/app && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/app/conversion_run.cpp -o CMakeFiles/fiche_run.dir/conversion_run.cpp.s
+
+app/CMakeFiles/fiche_run.dir/input_choice.cpp.o: app/CMakeFiles/fiche_run.dir/flags.make
+app/CMakeFiles/fiche_run.dir/input_choice.cpp.o: /work/main/app/input_choice.cpp
+app/CMakeFiles/fiche_run.dir/input_choice.cpp.o: app/CMakeFiles/fiche_run.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_3) "Building CXX object app/CMakeFiles/fiche_run.dir/input_choice.cpp.o"
+	cd /work/main/build/app && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT app/CMakeFiles/fiche_run.dir/input_choice.cpp.o -MF CMakeFiles/fiche_run.dir/input_choice.cpp.o.d -o CMakeFiles/fiche_run.dir/input_choice.cpp.o -c /work/main/app/input_choice.cpp
+
+app/CMakeFiles/fiche_run.dir/input_choice.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/fiche_run.dir/input_choice.cpp.i"
+	cd /work/main/build/app && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/app/input_choice.cpp > CMakeFiles/fiche_run.dir/input_choice.cpp.i
+
+app/CMakeFiles/fiche_run.dir/input_choice.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/fiche_run.dir/input_choice.cpp.s"
+	cd /work/main/build/app && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/app/input_choice.cpp -o CMakeFiles/fiche_run.dir/input_choice.cpp.s
+
+app/CMakeFiles/fiche_run.dir/run_settings.cpp.o: app/CMakeFiles/fiche_run.dir/flags.make
+app/CMakeFiles/fiche_run.dir/run_settings.cpp.o: /work/main/app/run_settings.cpp
+app/CMakeFiles/fiche_run.dir/run_settings.cpp.o: app/CMakeFiles/fiche_run.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_4) "Building CXX object app/CMakeFiles/fiche_run.dir/run_settings.cpp.o"
+	cd /work/main/build/app && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT app/CMakeFiles/fiche_run.dir/run_settings.cpp.o -MF CMakeFiles/fiche_run.dir/run_settings.cpp.o.d -o CMakeFiles/fiche_run.dir/run_settings.cpp.o -c /work/main/app/run_settings.cpp
+
+app/CMakeFiles/fiche_run.dir/run_settings.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/fiche_run.dir/run_settings.cpp.i"
+	cd /work/main/build/app && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/app/run_settings.cpp > CMakeFiles/fiche_run.dir/run_settings.cpp.i
+
+app/CMakeFiles/fiche_run.dir/run_settings.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/fiche_run.dir/run_settings.cpp.s"
+	cd /work/main/build/app && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/app/run_settings.cpp -o CMakeFiles/fiche_run.dir/run_settings.cpp.s
+
+app/CMakeFiles/fiche_run.dir/terminal_dialogs.cpp.o: app/CMakeFiles/fiche_run.dir/flags.make
+app/CMakeFiles/fiche_run.dir/terminal_dialogs.cpp.o: /work/main/app/terminal_dialogs.cpp
+app/CMakeFiles/fiche_run.dir/terminal_dialogs.cpp.o: app/CMakeFiles/fiche_run.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_5) "Building CXX object app/CMakeFiles/fiche_run.dir/terminal_dialogs.cpp.o"
+	cd /work/main/build/app && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT app/CMakeFiles/fiche_run.dir/terminal_dialogs.cpp.o -MF CMakeFiles/fiche_run.dir/terminal_dialogs.cpp.o.d -o CMakeFiles/fiche_run.dir/terminal_dialogs.cpp.o -c /work/main/app/terminal_dialogs.cpp
+
+app/CMakeFiles/fiche_run.dir/terminal_dialogs.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/fiche_run.dir/terminal_dialogs.cpp.i"
+	cd /work/main/build/app && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/app/terminal_dialogs.cpp > CMakeFiles/fiche_run.dir/terminal_dialogs.cpp.i
+
+app/CMakeFiles/fiche_run.dir/terminal_dialogs.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/fiche_run.dir/terminal_dialogs.cpp.s"
+	cd /work/main/build/app && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/app/terminal_dialogs.cpp -o CMakeFiles/fiche_run.dir/terminal_dialogs.cpp.s
 
 # Object files for target fiche_run
 fiche_run_OBJECTS = \
-"CMakeFiles/fiche_run.dir/user_dialogs.cpp.o"
+"CMakeFiles/fiche_run.dir/command_line.cpp.o" \
+"CMakeFiles/fiche_run.dir/conversion_run.cpp.o" \
+"CMakeFiles/fiche_run.dir/input_choice.cpp.o" \
+"CMakeFiles/fiche_run.dir/run_settings.cpp.o" \
+"CMakeFiles/fiche_run.dir/terminal_dialogs.cpp.o"
 
 # External object files for target fiche_run
 fiche_run_EXTERNAL_OBJECTS =
 
-app/libfiche_run.a: app/CMakeFiles/fiche_run.dir/user_dialogs.cpp.o
+app/libfiche_run.a: app/CMakeFiles/fiche_run.dir/command_line.cpp.o
+app/libfiche_run.a: app/CMakeFiles/fiche_run.dir/conversion_run.cpp.o
+app/libfiche_run.a: app/CMakeFiles/fiche_run.dir/input_choice.cpp.o
+app/libfiche_run.a: app/CMakeFiles/fiche_run.dir/run_settings.cpp.o
+app/libfiche_run.a: app/CMakeFiles/fiche_run.dir/terminal_dialogs.cpp.o
 app/libfiche_run.a: app/CMakeFiles/fiche_run.dir/build.make
 app/libfiche_run.a: app/CMakeFiles/fiche_run.dir/link.txt
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --bold --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_2) "Linking CXX static library libfiche_run.a"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --bold --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_6) "Linking CXX static library libfiche_run.a"
 	cd /work/main/build/app && $(CMAKE_COMMAND) -P CMakeFiles/fiche_run.dir/cmake_clean_target.cmake
 	cd /work/main/build/app && $(CMAKE_COMMAND) -E cmake_link_script CMakeFiles/fiche_run.dir/link.txt --verbose=$(VERBOSE)
 

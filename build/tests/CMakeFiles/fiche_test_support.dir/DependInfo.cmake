@@ -9,6 +9,7 @@ set(CMAKE_DEPENDS_LANGUAGES
 # The set of dependency files which are needed:
 set(CMAKE_DEPENDS_DEPENDENCY_FILES
   "/work/main/tests/support/temp_folder.cpp" "tests/CMakeFiles/fiche_test_support.dir/support/temp_folder.cpp.o" "gcc" "tests/CMakeFiles/fiche_test_support.dir/support/temp_folder.cpp.o.d"
+  "/work/main/tests/support/workbook_builder.cpp" "tests/CMakeFiles/fiche_test_support.dir/support/workbook_builder.cpp.o" "gcc" "tests/CMakeFiles/fiche_test_support.dir/support/workbook_builder.cpp.o.d"
   )
 
 # Targets to which this target links.

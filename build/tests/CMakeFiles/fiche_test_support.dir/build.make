@@ -83,17 +83,33 @@ tests/CMakeFiles/fiche_test_support.dir/support/temp_folder.cpp.s: cmake_force
 	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/fiche_test_support.dir/support/temp_folder.cpp.s"
 	cd /work/main/build/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/tests/support/temp_folder.cpp -o CMakeFiles/fiche_test_support.dir/support/temp_folder.cpp.s
 
+tests/CMakeFiles/fiche_test_support.dir/support/workbook_builder.cpp.o: tests/CMakeFiles/fiche_test_support.dir/flags.make
+tests/CMakeFiles/fiche_test_support.dir/support/workbook_builder.cpp.o: /work/main/tests/support/workbook_builder.cpp
+tests/CMakeFiles/fiche_test_support.dir/support/workbook_builder.cpp.o: tests/CMakeFiles/fiche_test_support.dir/compiler_depend.ts
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_2) "Building CXX object tests/CMakeFiles/fiche_test_support.dir/support/workbook_builder.cpp.o"
+	cd /work/main/build/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -MD -MT tests/CMakeFiles/fiche_test_support.dir/support/workbook_builder.cpp.o -MF CMakeFiles/fiche_test_support.dir/support/workbook_builder.cpp.o.d -o CMakeFiles/fiche_test_support.dir/support/workbook_builder.cpp.o -c /work/main/tests/support/workbook_builder.cpp
+
+tests/CMakeFiles/fiche_test_support.dir/support/workbook_builder.cpp.i: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Preprocessing CXX source to CMakeFiles/fiche_test_support.dir/support/workbook_builder.cpp.i"
+	cd /work/main/build/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -E /work/main/tests/support/workbook_builder.cpp > CMakeFiles/fiche_test_support.dir/support/workbook_builder.cpp.i
+
+tests/CMakeFiles/fiche_test_support.dir/support/workbook_builder.cpp.s: cmake_force
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green "Compiling CXX source to assembly CMakeFiles/fiche_test_support.dir/support/workbook_builder.cpp.s"
+	cd /work/main/build/tests && /usr/bin/c++ $(CXX_DEFINES) $(CXX_INCLUDES) $(CXX_FLAGS) -S /work/main/tests/support/workbook_builder.cpp -o CMakeFiles/fiche_test_support.dir/support/workbook_builder.cpp.s
+
 # Object files for target fiche_test_support
 fiche_test_support_OBJECTS = \
-"CMakeFiles/fiche_test_support.dir/support/temp_folder.cpp.o"
+"CMakeFiles/fiche_test_support.dir/support/temp_folder.cpp.o" \
+"CMakeFiles/fiche_test_support.dir/support/workbook_builder.cpp.o"
 
 # External object files for target fiche_test_support
 fiche_test_support_EXTERNAL_OBJECTS =
 
 tests/libfiche_test_support.a: tests/CMakeFiles/fiche_test_support.dir/support/temp_folder.cpp.o
+tests/libfiche_test_support.a: tests/CMakeFiles/fiche_test_support.dir/support/workbook_builder.cpp.o
 tests/libfiche_test_support.a: tests/CMakeFiles/fiche_test_support.dir/build.make
 tests/libfiche_test_support.a: tests/CMakeFiles/fiche_test_support.dir/link.txt
-	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --bold --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_2) "Linking CXX static library libfiche_test_support.a"
+	@$(CMAKE_COMMAND) -E cmake_echo_color --switch=$(COLOR) --green --bold --progress-dir=/work/main/build/CMakeFiles --progress-num=$(CMAKE_PROGRESS_3) "Linking CXX static library libfiche_test_support.a"
 	cd /work/main/build/tests && $(CMAKE_COMMAND) -P CMakeFiles/fiche_test_support.dir/cmake_clean_target.cmake
 	cd /work/main/build/tests && $(CMAKE_COMMAND) -E cmake_link_script CMakeFiles/fiche_test_support.dir/link.txt --verbose=$(VERBOSE)
 

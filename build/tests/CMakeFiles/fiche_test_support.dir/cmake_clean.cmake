@@ -1,6 +1,8 @@
 file(REMOVE_RECURSE
   "CMakeFiles/fiche_test_support.dir/support/temp_folder.cpp.o"
   "CMakeFiles/fiche_test_support.dir/support/temp_folder.cpp.o.d"
+  "CMakeFiles/fiche_test_support.dir/support/workbook_builder.cpp.o"
+  "CMakeFiles/fiche_test_support.dir/support/workbook_builder.cpp.o.d"
   "libfiche_test_support.a"
   "libfiche_test_support.pdb"
 )

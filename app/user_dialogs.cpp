@@ -1,1 +1,0 @@
-#include "app/user_dialogs.h"
