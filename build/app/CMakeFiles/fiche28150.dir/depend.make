@@ -1,2 +1,0 @@
-# Empty dependencies file for fiche28150.
-# This may be replaced when dependencies are built.
