@@ -1,0 +1,144 @@
+#include "validation/line_checks.h"
+
+#include <optional>
+#include <string>
+
+#include "validation/exact_number.h"
+#include "workbook/utf8.h"
+
+namespace fiche {
+namespace {
+
+constexpr std::string_view foutboodschap = " -> Foutboodschap ";
+
+// "f2011_nationaalnr: " + value text + tail.
+std::string message(std::string_view field, const CellValue& value, std::string_view tail) {
+    std::string text(field);
+    text += ": ";
+    append_value_text(text, value);
+    text += tail;
+    return text;
+}
+
+// "Blad Fische28150: cel <name>: (r,c) -> Foutboodschap <message>".
+void record_single_cell(FailureRecorder& failures, std::string_view cell_name, const CellPosition& pos,
+                        const std::string& text) {
+    std::string line = "Blad Fische28150: cel ";
+    line += cell_name;
+    line += ": ";
+    line += pos.text();
+    line += foutboodschap;
+    line += text;
+    failures.record(line);
+}
+
+// An amount that takes part in a sum: its number, 0 when empty, nothing when
+// it cannot be added (a text or a date-time).
+std::optional<ExactNumber> addend(const CellValue& value) {
+    if (value.is_empty()) return ExactNumber::integer(0);
+    return ExactNumber::from_cell(value);
+}
+
+}  // namespace
+
+void Check_2110(const CellPosition& pos_eerstveld, const CellPosition& pos_tweedeveld,
+                const CellPosition& pos_derdeveld, const CellValue& f50_2030_aardpersoon,
+                const CellValue& f2011_nationaalnr, const CellValue& f50_2110_kbonbr, FailureRecorder& failures) {
+    if (!equals_number(f50_2030_aardpersoon, 2)) return;
+
+    std::string text;
+    if (!f50_2110_kbonbr.is_empty()) {
+        text = message("f50_2110_kbonbr", f50_2110_kbonbr, " moet leeg zijn indien rechtspersoon ");
+    } else if (f2011_nationaalnr.is_empty()) {
+        text = message("f2011_nationaalnr", f2011_nationaalnr, " moet ingevuld zijn ");
+    } else {
+        // The length of the value text: a real counts its ".0".
+        const std::string nationaalnr = value_text(f2011_nationaalnr);
+        if (utf8_length(nationaalnr) <= 10) return;
+        text = "f2011_nationaalnr: " + nationaalnr + " moet een KBO nr zijn voor een rechtspersoon";
+    }
+
+    std::string line = "Blad Fische28150: cel aardpersoon: ";
+    line += pos_eerstveld.text();
+    line += " cel f2011_nationaalnr ";
+    line += pos_tweedeveld.text();
+    line += " cel f50_2110_kbonbr ";
+    line += pos_derdeveld.text();
+    line += foutboodschap;
+    line += text;
+    failures.record(line);
+}
+
+void Check_totaal(const CellPosition& pos_eerstveld, const CellValue& f50_2060_commissies,
+                  const CellValue& f50_2061_erelonenofvacatie, const CellValue& f50_2062_voordelenaardbedrag,
+                  const CellValue& f50_2063_kosten, const CellValue& f50_2064_totaal,
+                  const CellValue& f50_2066_sportremuneration, const CellValue& f50_2067_managerremuneration,
+                  FailureRecorder& failures) {
+    if (f50_2064_totaal.is_empty()) return;
+
+    const auto commissies = addend(f50_2060_commissies);
+    const auto erelonen = addend(f50_2061_erelonenofvacatie);
+    const auto voordelen = addend(f50_2062_voordelenaardbedrag);
+    const auto kosten = addend(f50_2063_kosten);
+    if (!commissies || !erelonen || !voordelen || !kosten) return;
+    // Left to right, as the form adds them: with reals the order changes the result.
+    const ExactNumber som = ((*commissies + *erelonen) + *voordelen) + *kosten;
+
+    // A total that is no number (a text, a date-time) differs from every sum.
+    const auto totaal = ExactNumber::from_cell(f50_2064_totaal);
+    if (!totaal || *totaal != som) {
+        record_single_cell(failures, "f50_2064_totaal", pos_eerstveld,
+                           message("f50_2064_totaal", f50_2064_totaal,
+                                   " is niet de som van  f50_2060_commissies, f50_2061_erelonenofvacatie, "
+                                   "f50_2062_voordelenaardbedrag, f50_2063_kosten"));
+        return;
+    }
+
+    if (f50_2066_sportremuneration.is_empty() && f50_2067_managerremuneration.is_empty()) return;
+    const auto sport = addend(f50_2066_sportremuneration);
+    const auto manager = addend(f50_2067_managerremuneration);
+    if (!sport || !manager) return;
+    if (*sport + *manager > *totaal) {
+        record_single_cell(failures, "f50_2064_totaal", pos_eerstveld,
+                           message("f50_2064_totaal", f50_2064_totaal,
+                                   " moet groter dan of gelijk zijn aan de som van f50_2066_sportremuneration en "
+                                   "f50_2067_managerremuneration"));
+    }
+}
+
+void Check_identificatie(const CellPosition& pos_eerstveld, const CellValue& f2011_nationaalnr,
+                         const CellValue& f2013_naam, const CellValue& f2015_adres,
+                         const CellValue& f2016_postcodebelgisch, const CellValue& f2017_gemeente,
+                         const CellValue& f2018_landwoonplaats, FailureRecorder& failures) {
+    if (!f2011_nationaalnr.is_empty()) return;
+    const bool something_missing = f2013_naam.is_empty() || f2015_adres.is_empty() ||
+                                   f2016_postcodebelgisch.is_empty() || f2017_gemeente.is_empty() ||
+                                   f2018_landwoonplaats.is_empty();
+    if (!something_missing) return;
+    record_single_cell(failures, "f2011_nationaalnr", pos_eerstveld,
+                       message("f2011_nationaalnr", f2011_nationaalnr,
+                               " is leeg, dan moeten al deze velden ingvuld zijn: 2013_naam, f2015_adres, "
+                               "f2016_postcodebelgisch, f2017_gemeente , f2018_landwoonplaats "));
+}
+
+void Check_voornamen(const CellPosition& pos_eerstveld, const CellValue& f2011_nationaalnr,
+                     const CellValue& f50_2030_aardpersoon, const CellValue& f50_2110_kbonbr,
+                     const CellValue& f2114_voornamen, FailureRecorder& failures) {
+    if (!equals_number(f50_2030_aardpersoon, 1)) return;
+    if (!f2114_voornamen.is_empty() || !f2011_nationaalnr.is_empty() || !f50_2110_kbonbr.is_empty()) return;
+    record_single_cell(failures, "f2114_voornamen", pos_eerstveld,
+                       message("f2114_voornamen", f2114_voornamen,
+                               " is verplicht indien natuurlijke persoon en geen f50_2110_kbonbr "));
+}
+
+void Check_2031(const CellPosition& /*pos_eerstveld*/, const CellPosition& pos_tweedeveld,
+                const CellValue& f50_2031_nihil, const CellValue& f50_2065_werkelijkbetaaldb,
+                FailureRecorder& failures) {
+    if (!equals_number(f50_2031_nihil, 1)) return;
+    if (equals_number(f50_2065_werkelijkbetaaldb, 0)) return;
+    record_single_cell(failures, "f50_2065_werkelijkbetaaldb", pos_tweedeveld,
+                       message("f50_2031_nihil", f50_2031_nihil,
+                               " nihil kan enkel 1 zijn als f50_2065_werkelijkbetaaldb gelijk is aan 0 "));
+}
+
+}  // namespace fiche
