@@ -1,7 +1,10 @@
 #pragma once
 // The declaration document: opening records, one Fiche28150 per line, and
 // closing records with counts and control totals. The text is written to a
-// sink as it is built, one element per line, UTF-8, no indentation.
+// sink as it is built (the opening records, then one piece per fiche, then the
+// closing records), one element per line, UTF-8, no indentation, "\n" line
+// ends. The one leaf that can be empty, f2114_voornamen, is written as
+// <f2114_voornamen></f2114_voornamen>.
 
 #include <cstdint>
 #include <functional>
