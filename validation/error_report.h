@@ -2,8 +2,15 @@
 // The error report "Fische28150_ERROR.txt" beside the workbook: removed at the
 // start of each validation pass, then one line appended per failure. Each
 // line is in the file before the next rule runs.
+//
+// The file is opened for appending at the first line and kept open, each line
+// flushed to the operating system as soon as it is written: as safe against
+// the process ending at once as closing it after every line, without paying
+// an open and a close per failure when a workbook has many thousands.
 
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -42,7 +49,12 @@ public:
     std::size_t lines_written() const { return lines_written_; }
 
 private:
+    struct FileCloser {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+
     std::filesystem::path path_;
+    std::unique_ptr<std::FILE, FileCloser> file_;  // open from the first line on
     std::size_t lines_written_ = 0;
 };
 
