@@ -1,15 +1,21 @@
 #pragma once
-// The two workbooks the tool ships, written by the program itself so they are
-// reproducible: the input template users fill, and the print-merge template.
+// The two workbooks the tool ships, written on request ("templates" command):
+//   Fiche28150_template.xlsx  the workbook users fill: general data in column
+//                             C of "Algemeen", one line per beneficiary from
+//                             row 5 of "Fiche28150", with cell formats and
+//                             drop-down lists that lead to values of the kind
+//                             the validation expects;
+//   28150_GEN_PRINT.xlsx      the print-merge template: one heading per slot
+//                             of the print row in row 1 of its first sheet.
+// Neither holds a value below its headings, so no empty line is read from it.
+// Each is written under a temporary name beside the target and renamed, so a
+// failure never leaves half a file; failures throw OutputError.
 
 #include <filesystem>
 
 namespace fiche {
 
-// "Fiche28150_template.xlsx"; throws OutputError.
-void write_input_template(const std::filesystem::path& target);
-
-// "28150_GEN_PRINT.xlsx"; throws OutputError.
-void write_print_template(const std::filesystem::path& target);
+void write_input_template(const std::filesystem::path& path);
+void write_print_template(const std::filesystem::path& path);
 
 }  // namespace fiche
