@@ -46,7 +46,7 @@ public:
 private:
     void check_length(std::size_t bytes) const {
         if (bytes > reader_limits::max_cell_text_bytes)
-            throw_refused(reader_.file(), "het onderdeel " + reader_.part() + " bevat een tekst " + "van meer dan " +
+            throw_refused(reader_.file(), "het onderdeel " + reader_.part() + " bevat een tekst van meer dan " +
                                               std::to_string(reader_limits::max_cell_text_bytes >> 20) + " MiB (tekst " +
                                               std::to_string(table_.size()) + ")");
     }

@@ -166,7 +166,7 @@ private:
                                                   r + "); een blad loopt van A1 tot XFD1048576");
             if (row_ == 0) enter_row(reference->row);
             if (reference->row != row_)
-                throw_bad_cell(reader_.file(), reader_.part(), r, "staat in rij " + std::to_string(row_));
+                throw_bad_cell(reader_.file(), reader_.part(), r, "staat binnen rij " + std::to_string(row_));
             column_ = reference->column;
         } else {
             if (row_ == 0) enter_row(previous_row_ + 1);
@@ -259,7 +259,7 @@ private:
     void type_number(CellView& view) const {
         const std::string_view text = trimmed(value_text_);
         if (text.empty()) return;
-        if (!parse_number(text, view)) bad_value("is geen getal");
+        if (!parse_number(text, view)) bad_value("geen getal");
         if (!is_date_style_) return;
         const double serial = view.kind == CellValue::Kind::Integer ? static_cast<double>(view.integer) : view.real;
         if (const auto date_time = date_time_from_serial(serial, context_.date_system)) {
@@ -270,7 +270,7 @@ private:
 
     void type_shared_string(CellView& view) const {
         const auto index = parse_index(trimmed(value_text_));
-        if (!index) bad_value("is geen nummer van een gedeelde tekst");
+        if (!index) bad_value("geen nummer van een gedeelde tekst");
         const SharedStrings& strings = context_.shared_strings;
         if (*index >= strings.size())
             throw_bad_cell(reader_.file(), reader_.part(), cell_name(row_, column_),
@@ -286,7 +286,7 @@ private:
         } else if (text == "0" || text == "false") {
             view.boolean = false;
         } else {
-            bad_value("is geen waar/onwaar-waarde");
+            bad_value("geen waar/onwaar-waarde");
         }
         view.kind = CellValue::Kind::Boolean;
     }
@@ -295,7 +295,7 @@ private:
         const std::string_view text = trimmed(value_text_);
         if (text.empty()) return;
         const auto date_time = parse_iso_date_time(text);
-        if (!date_time) bad_value("is geen datum");
+        if (!date_time) bad_value("geen geldige datum");
         view.kind = CellValue::Kind::DateTime;
         view.date_time = *date_time;
     }
