@@ -10,6 +10,7 @@ packages=(
   libzip-dev zlib1g-dev libexpat1-dev libpugixml-dev libspdlog-dev libfmt-dev
   libre2-dev libinih-dev libxlsxwriter-dev libgtest-dev
   libxml2-utils python3 python3-openpyxl xvfb xauth x11-apps imagemagick
+  fonts-liberation2
   time zip unzip
 )
 

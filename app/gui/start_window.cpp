@@ -1,0 +1,132 @@
+#include "app/gui/start_window.h"
+
+#include <QCloseEvent>
+#include <QColor>
+#include <QHBoxLayout>
+#include <QPalette>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <filesystem>
+
+#include "app/gui/artwork.h"
+#include "app/input_choice.h"
+#include "app/run_settings.h"
+
+namespace fiche {
+namespace {
+
+const QColor darkgreen{0x00, 0x64, 0x00};
+const QColor red{0xFF, 0x00, 0x00};
+
+// A button at least `characters` average digits wide, the way a width in
+// characters is meant, plus the room the style keeps around its caption.
+QPushButton* make_button(const char* caption, std::optional<QColor> text_colour, int characters, QWidget* parent) {
+    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+    if (text_colour) {
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::ButtonText, *text_colour);
+        button->setPalette(palette);
+    }
+    if (characters > 0) {
+        const QStyle* style = button->style();
+        const int margins =
+            2 * (style->pixelMetric(QStyle::PM_ButtonMargin) + style->pixelMetric(QStyle::PM_DefaultFrameWidth));
+        button->setMinimumWidth(button->fontMetrics().horizontalAdvance(QLatin1Char('0')) * characters + margins);
+    }
+    button->setAutoDefault(false);
+    return button;
+}
+
+}  // namespace
+
+StartWindow::StartWindow(FileChooser& chooser, UserDialogs& dialogs, QWidget* parent)
+    : QWidget(parent), chooser_(chooser), dialogs_(dialogs) {
+    setWindowTitle(QString::fromUtf8(start_window_title));
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 4);
+    column->setSpacing(4);
+
+    canvas_ = new StartCanvas(start_logo(), this);
+    column->addWidget(canvas_);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(4, 0, 4, 0);
+    buttons->setSpacing(4);
+    open_button_ = make_button(open_button_caption, darkgreen, 16, this);
+    leave_button_ = make_button(leave_button_caption, red, 6, this);
+    credit_button_ = make_button(credit_button_caption, std::nullopt, 0, this);
+    buttons->addWidget(open_button_);
+    buttons->addWidget(leave_button_);
+    buttons->addWidget(credit_button_);
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+
+    connect(open_button_, &QPushButton::clicked, this, &StartWindow::callback);
+    connect(leave_button_, &QPushButton::clicked, this, &StartWindow::verlaat);
+    // The credit button only shows who made the tool and which version it is.
+
+    setWindowIcon(window_icon());
+    // A tool window: short title bar, no taskbar button, and only a close
+    // button, so it cannot be maximised. The layout fixes the size to the content.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void StartWindow::callback() {
+    // Only the latest choice counts: a cancel after a refused name is a cancel.
+    result_.filename = chooser_.choose_workbook(this);
+    switch (judge_choice(result_.filename)) {
+        case Choice::Empty:
+            dialogs_.information(lege_bestandsnaam_titel, lege_bestandsnaam_tekst);
+            return;
+        case Choice::WrongExtension:
+            dialogs_.information(verkeerd_bestand_titel, verkeerd_bestand_tekst);
+            return;
+        case Choice::TemplateMissing:
+            // The log is switched on before the template verdict reaches the
+            // user, so it also records a run that stops here.
+            set_up_run_settings();
+            dialogs_.information(andere_lokatie_titel, andere_lokatie_tekst(result_.filename));
+            verlaat();
+            return;
+        case Choice::Usable:
+            set_up_run_settings();
+            quit();
+            return;
+    }
+}
+
+void StartWindow::set_up_run_settings() {
+    // Both paths that read the settings also end the window, so this runs
+    // once; the flag keeps it so should that ever change.
+    if (settings_loaded_) return;
+    settings_loaded_ = true;
+    // The window says nothing about a settings file it cannot use: the log
+    // then simply stays off.
+    RunSettings settings = load_run_settings(std::filesystem::path(folder_of(result_.filename)));
+    result_.loglevel = std::move(settings.loglevel);
+    result_.log = std::move(settings.log);
+}
+
+void StartWindow::verlaat() { end_with(WindowOutcome::Left); }
+
+void StartWindow::quit() { end_with(WindowOutcome::Chosen); }
+
+void StartWindow::end_with(WindowOutcome outcome) {
+    if (result_.outcome != WindowOutcome::Open) return;
+    result_.outcome = outcome;
+    close();
+    emit finished();
+}
+
+void StartWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    // The title bar's close button does what "Verlaten" does.
+    if (result_.outcome == WindowOutcome::Open) {
+        result_.outcome = WindowOutcome::Left;
+        emit finished();
+    }
+}
+
+}  // namespace fiche
