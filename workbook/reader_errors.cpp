@@ -47,7 +47,8 @@ void throw_damaged(std::string_view file, std::string_view detail) {
 
 void throw_refused(std::string_view file, std::string_view detail) {
     throw InputError(file_text(file) + " wordt geweigerd: " + std::string(detail) +
-                     ". Een werkmap uit het sjabloon blijft ver onder deze grens.");
+                     ". Zo'n bestand maakt Excel zelf niet: open het in Excel, sla het op als .xlsx-werkmap en kies het "
+                     "opnieuw.");
 }
 
 void throw_bad_cell(std::string_view file, std::string_view part, std::string_view cell, std::string_view detail) {

@@ -47,7 +47,7 @@ private:
     void check_length(std::size_t bytes) const {
         if (bytes > reader_limits::max_cell_text_bytes)
             throw_refused(reader_.file(), "het onderdeel " + reader_.part() + " bevat een tekst van meer dan " +
-                                              std::to_string(reader_limits::max_cell_text_bytes >> 20) + " MiB (tekst " +
+                                              std::to_string(reader_limits::max_cell_text_bytes >> 20) + " MiB (tekst nummer " +
                                               std::to_string(table_.size()) + ")");
     }
 
