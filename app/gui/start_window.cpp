@@ -2,10 +2,12 @@
 
 #include <QCloseEvent>
 #include <QColor>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPalette>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <filesystem>
 
 #include "app/gui/artwork.h"
@@ -18,8 +20,8 @@ namespace {
 const QColor darkgreen{0x00, 0x64, 0x00};
 const QColor red{0xFF, 0x00, 0x00};
 
-// A button at least `characters` average digits wide, the way a width in
-// characters is meant, plus the room the style keeps around its caption.
+// A button `characters` digits wide, the way a width in characters is meant,
+// plus the room the style keeps around its caption.
 QPushButton* make_button(const char* caption, std::optional<QColor> text_colour, int characters, QWidget* parent) {
     auto* button = new QPushButton(QString::fromUtf8(caption), parent);
     if (text_colour) {
@@ -27,12 +29,15 @@ QPushButton* make_button(const char* caption, std::optional<QColor> text_colour,
         palette.setColor(QPalette::ButtonText, *text_colour);
         button->setPalette(palette);
     }
-    if (characters > 0) {
-        const QStyle* style = button->style();
-        const int margins =
-            2 * (style->pixelMetric(QStyle::PM_ButtonMargin) + style->pixelMetric(QStyle::PM_DefaultFrameWidth));
-        button->setMinimumWidth(button->fontMetrics().horizontalAdvance(QLatin1Char('0')) * characters + margins);
-    }
+    // A caption longer than the width in characters widens its button, with
+    // the same room around it as the others.
+    const QStyle* style = button->style();
+    const int margins =
+        2 * (style->pixelMetric(QStyle::PM_ButtonMargin) + style->pixelMetric(QStyle::PM_DefaultFrameWidth));
+    const QFontMetrics metrics = button->fontMetrics();
+    const int content = std::max(metrics.horizontalAdvance(QLatin1Char('0')) * characters,
+                                 metrics.horizontalAdvance(button->text()));
+    button->setMinimumWidth(content + margins);
     button->setAutoDefault(false);
     return button;
 }
