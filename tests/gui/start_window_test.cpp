@@ -42,6 +42,7 @@ struct WindowUnderTest {
 // --- Choices the window refuses: a box, and the window stays for another try.
 
 struct RefusedChoice {
+    const char* label;
     const char* name;  // file name in the folder; empty for a cancelled dialog
     const char* title;
     const char* text;
@@ -70,14 +71,20 @@ TEST_P(RefusedChoiceTest, ShowsItsBoxAndKeepsTheWindowOpen) {
     EXPECT_FALSE(t.window.result().log.enabled());
 }
 
+const char* const lege_titel = "Lege bestandsnaam";
+const char* const lege_tekst = "Geen excel bestand gekozen";
+const char* const verkeerd_titel = "Verkeerd bestand";
+const char* const verkeerd_tekst = "Geen .xlsx of .xls bestand gekozen";
+
 INSTANTIATE_TEST_SUITE_P(
     Choices, RefusedChoiceTest,
-    ::testing::Values(RefusedChoice{"", "Lege bestandsnaam", "Geen excel bestand gekozen"},
-                      RefusedChoice{"x.XLSX", "Verkeerd bestand", "Geen .xlsx of .xls bestand gekozen"},
-                      RefusedChoice{"aangifte.Xls", "Verkeerd bestand", "Geen .xlsx of .xls bestand gekozen"},
-                      RefusedChoice{"aangifte.csv", "Verkeerd bestand", "Geen .xlsx of .xls bestand gekozen"},
-                      RefusedChoice{"aangifte.xlsx.bak", "Verkeerd bestand", "Geen .xlsx of .xls bestand gekozen"},
-                      RefusedChoice{"zonder_punt", "Verkeerd bestand", "Geen .xlsx of .xls bestand gekozen"}));
+    ::testing::Values(RefusedChoice{"Cancelled", "", lege_titel, lege_tekst},
+                      RefusedChoice{"CapitalXlsx", "x.XLSX", verkeerd_titel, verkeerd_tekst},
+                      RefusedChoice{"MixedCaseXls", "aangifte.Xls", verkeerd_titel, verkeerd_tekst},
+                      RefusedChoice{"Csv", "aangifte.csv", verkeerd_titel, verkeerd_tekst},
+                      RefusedChoice{"XlsxNotLast", "aangifte.xlsx.bak", verkeerd_titel, verkeerd_tekst},
+                      RefusedChoice{"NoDot", "zonder_punt", verkeerd_titel, verkeerd_tekst}),
+    [](const ::testing::TestParamInfo<RefusedChoice>& info) { return std::string(info.param.label); });
 
 TEST(StartWindowTest, CancelAfterARefusedChoiceIsAnEmptyChoice) {
     TempFolder folder;
