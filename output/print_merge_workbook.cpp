@@ -103,7 +103,7 @@ std::string widened_dimension(std::string_view ref, std::int64_t last_row) {
         end_row = first_row;
     }
     if (!ok) first_row = 1;
-    return "A" + std::to_string(first_row) + ":" + column_letters(std::max(end_column, print_row_slots)) +
+    return "A" + std::to_string(first_row) + ":" + sheet_column_letters(std::max(end_column, print_row_slots)) +
            std::to_string(std::max(end_row, last_row));
 }
 

@@ -91,7 +91,7 @@ bool needs_care(unsigned char c) { return c < 0x20 || c >= 0x80 || c == '&' || c
 const std::array<std::string, print_row_slots>& slot_columns() {
     static const std::array<std::string, print_row_slots> columns = [] {
         std::array<std::string, print_row_slots> c;
-        for (int i = 0; i < print_row_slots; ++i) c[static_cast<std::size_t>(i)] = column_letters(i + 1);
+        for (int i = 0; i < print_row_slots; ++i) c[static_cast<std::size_t>(i)] = sheet_column_letters(i + 1);
         return c;
     }();
     return columns;
@@ -148,8 +148,8 @@ struct CellWriter {
 
 }  // namespace
 
-std::string column_letters(int column) {
-    if (column < 1) throw std::logic_error("column_letters: column below 1");
+std::string sheet_column_letters(int column) {
+    if (column < 1) throw std::logic_error("sheet_column_letters: column below 1");
     std::string letters;
     while (column > 0) {
         const int rest = (column - 1) % 26;

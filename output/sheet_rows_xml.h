@@ -27,7 +27,7 @@ struct SheetRowStyle {
 };
 
 // "A" for 1, "Z" for 26, "AA" for 27, ... "AH" for 34.
-std::string column_letters(int column);
+std::string sheet_column_letters(int column);
 
 // The serial day number that a spreadsheet stores for `when`: whole days
 // since the epoch plus the time of day as a fraction. In the 1900 system the
