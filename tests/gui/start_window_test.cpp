@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedChoice{"Csv", "aangifte.csv", verkeerd_titel, verkeerd_tekst},
                       RefusedChoice{"XlsxNotLast", "aangifte.xlsx.bak", verkeerd_titel, verkeerd_tekst},
                       RefusedChoice{"NoDot", "zonder_punt", verkeerd_titel, verkeerd_tekst}),
-    [](const ::testing::TestParamInfo<RefusedChoice>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<RefusedChoice>& choice) { return std::string(choice.param.label); });
 
 TEST(StartWindowTest, CancelAfterARefusedChoiceIsAnEmptyChoice) {
     TempFolder folder;
