@@ -48,6 +48,8 @@ struct RefusedChoice {
     const char* text;
 };
 
+void PrintTo(const RefusedChoice& choice, std::ostream* out) { *out << choice.label; }
+
 class RefusedChoiceTest : public ::testing::TestWithParam<RefusedChoice> {};
 
 TEST_P(RefusedChoiceTest, ShowsItsBoxAndKeepsTheWindowOpen) {
