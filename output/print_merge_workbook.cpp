@@ -13,7 +13,8 @@
 // the template's text up to </sheetData> (with <dimension> updated), the
 // rows, and the rest of the template's text. The CRC of the whole is joined
 // from the CRCs of the three. Every other entry is copied as its compressed
-// bytes, so it stays bit for bit the template's.
+// bytes, so it stays bit for bit the template's. A sheet without a
+// <dimension> element (it is optional) is left without one.
 
 #include <algorithm>
 #include <cerrno>

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 #include <xlsxwriter.h>
@@ -31,6 +32,11 @@ public:
         std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
         const int fd = ::mkstemp(pattern.data());
         if (fd < 0) throw OutputError(target_, std::string("tijdelijk bestand: ") + std::strerror(errno));
+        // mkstemp makes the file private; a template gets the permissions any
+        // new file of the user gets.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, static_cast<mode_t>(0666 & ~mask));
         ::close(fd);
         path_ = pattern;
     }

@@ -358,6 +358,8 @@ struct LayoutCase {
     bool date1904;
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+
 std::vector<test::RawPart> with_part(std::vector<test::RawPart> parts, const std::string& name, std::string text) {
     for (auto& [n, t] : parts) {
         if (n == name) {
@@ -541,6 +543,20 @@ TEST(PrintMergeTemplate, UnusableTemplatesAreRefusedNamingTheFile) {
             EXPECT_NE(std::string(e.what()).find(path.string()), std::string::npos) << e.what();
         }
     }
+}
+
+TEST(PrintMergeTemplate, RowsPastTheLastSheetRowFailTheSave) {
+    test::TempFolder folder;
+    const fs::path template_path = folder / "28150_GEN_PRINT.xlsx";
+    test::RawWorkbook wb = base_workbook();
+    wb.general_sheet_data = R"(<row r="1048575"><c r="A1048575"><v>1</v></c></row>)";
+    test::write_raw_xlsx(template_path, wb);
+    PrintMergeWorkbook workbook = PrintMergeWorkbook::open_template(template_path);
+    workbook.append_row(sparse_row(1));  // row 1048576, the last a sheet has
+    workbook.save(folder / "past.xlsx");
+    workbook.append_row(sparse_row(2));
+    EXPECT_THROW(workbook.save(folder / "over.xlsx"), OutputError);
+    EXPECT_FALSE(fs::exists(folder / "over.xlsx"));
 }
 
 }  // namespace
