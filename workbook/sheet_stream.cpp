@@ -95,7 +95,7 @@ public:
                 collecting_ = Collecting::Nothing;
                 append_unescaped(inline_text_, raw_text_);
                 check_text_length(inline_text_.size());
-            } else if (name == "rPh") {
+            } else if (name == "rPh" && phonetic_depth_ > 0) {
                 --phonetic_depth_;
             } else if (name == "is" && depth_ == cell_depth_ + 1) {
                 in_inline_string_ = false;

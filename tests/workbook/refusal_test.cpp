@@ -176,6 +176,16 @@ INSTANTIATE_TEST_SUITE_P(
                         write_file(p, zip);
                     },
                     "meer dan 2048 MiB"},
+        RefusalCase{"declared sizes together beyond the total limit", "samen.xlsx",
+                    [](const auto& p) {
+                        auto parts = raw_xlsx_parts(valid_raw());
+                        for (const char* name : {"extra/1", "extra/2", "extra/3"}) parts.emplace_back(name, "x");
+                        std::string zip = zipped(parts);
+                        // Parts that are never read, each declaring 3.75 GiB: together beyond the total.
+                        for (const char* name : {"extra/1", "extra/2", "extra/3"}) declare_size(zip, name, 0xF0000000u);
+                        write_file(p, zip);
+                    },
+                    "pakt uit tot meer dan 8192 MiB"},
         RefusalCase{"inflates beyond its declared size", "gelogen.xlsx",
                     [](const auto& p) {
                         std::string zip = zipped(raw_xlsx_parts(valid_raw()));
