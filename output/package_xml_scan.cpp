@@ -80,7 +80,7 @@ public:
         XML_SetXmlDeclHandler(p, &Scan::on_xml_decl);
         const auto status = XML_Parse(p, xml.data(), static_cast<int>(xml.size()), XML_TRUE);
         if (status != XML_STATUS_OK) {
-            if (!message_.empty()) throw PackageXmlError(std::string(what) + ": " + message_);
+            if (!message_.empty()) throw PackageXmlError(std::string(what) + " " + message_);
             throw PackageXmlError(std::string(what) + " is geen geldige XML (regel " +
                                   std::to_string(XML_GetCurrentLineNumber(p)) + ": " +
                                   XML_ErrorString(XML_GetErrorCode(p)) + ")");
@@ -125,7 +125,7 @@ private:
     }
     static void on_xml_decl(void* self, const XML_Char*, const XML_Char* encoding, int) {
         if (encoding != nullptr && !equals_ignoring_case(encoding, "UTF-8")) {
-            static_cast<Scan*>(self)->stop(std::string("tekencodering ") + encoding + " wordt niet ondersteund (enkel UTF-8)");
+            static_cast<Scan*>(self)->stop(std::string("gebruikt tekencodering ") + encoding + ", enkel UTF-8 wordt ondersteund");
         }
     }
 
@@ -141,7 +141,7 @@ public:
 
 private:
     void start(const QName& q, const char** atts, int depth) override {
-        if (depth == 0 && q.local != "Relationships") stop("is geen relatiedeel");
+        if (depth == 0 && q.local != "Relationships") stop("heeft geen Relationships-element");
         if (depth != 1 || q.local != "Relationship") return;
         Relationship r;
         if (const char* v = attribute(atts, "Id")) r.id = v;
@@ -159,7 +159,7 @@ public:
 private:
     void start(const QName& q, const char** atts, int depth) override {
         if (depth == 0) {
-            if (q.local != "workbook") stop("is geen werkmap (workbook)");
+            if (q.local != "workbook") stop("heeft geen workbook-element");
             return;
         }
         if (depth == 1 && q.local == "workbookPr") {
@@ -172,7 +172,7 @@ private:
         } else if (depth == 2 && in_sheets_ && q.local == "sheet" && facts.first_sheet_rel_id.empty()) {
             const char* id = attribute(atts, "id", true);
             if (id == nullptr || *id == '\0') {
-                stop("het eerste blad heeft geen r:id");
+                stop("noemt het onderdeel van het eerste blad niet (r:id ontbreekt)");
                 return;
             }
             facts.first_sheet_rel_id = id;
@@ -193,7 +193,7 @@ public:
 private:
     void start(const QName& q, const char** atts, int depth) override {
         if (depth == 0) {
-            if (q.local != "worksheet") stop("het eerste blad is geen werkblad (worksheet)");
+            if (q.local != "worksheet") stop("is geen werkblad (worksheet)");
             return;
         }
         if (depth == 1) {
@@ -203,7 +203,7 @@ private:
                 if (const char* ref = attribute(atts, "ref")) facts.dimension_ref = ref;
             } else if (q.local == "sheetData") {
                 if (seen_sheet_data) {
-                    stop("het werkblad heeft twee keer sheetData");
+                    stop("heeft twee keer sheetData");
                     return;
                 }
                 seen_sheet_data = true;
@@ -221,7 +221,7 @@ private:
                 if (res.ec != std::errc() || res.ptr != text.data() + text.size()) row = 0;
             }
             if (row < 1 || row > max_sheet_row) {
-                stop("ongeldig rijnummer in het werkblad");
+                stop("heeft een ongeldig rijnummer");
                 return;
             }
             previous_row_ = row;
@@ -248,7 +248,7 @@ private:
 
     void start(const QName& q, const char**, int depth) override {
         if (depth == 0) {
-            if (q.local != "styleSheet") stop("is geen stijlendeel (styleSheet)");
+            if (q.local != "styleSheet") stop("heeft geen styleSheet-element");
             return;
         }
         if (depth == 1) {
@@ -295,7 +295,7 @@ private:
 
 std::vector<Relationship> scan_relationships(std::string_view xml) {
     RelationshipsScan scan;
-    scan.run(xml, "relatiedeel");
+    scan.run(xml, "een relatiedeel");
     return std::move(scan.rels);
 }
 
@@ -352,21 +352,21 @@ std::string rels_part_for(std::string_view part) {
 
 WorkbookFacts scan_workbook(std::string_view xml) {
     WorkbookScan scan;
-    scan.run(xml, "werkmapdeel");
+    scan.run(xml, "het werkmapdeel");
     if (scan.facts.first_sheet_rel_id.empty()) throw PackageXmlError("de werkmap heeft geen bladen");
     return scan.facts;
 }
 
 SheetFacts scan_sheet(std::string_view xml) {
     SheetScan scan;
-    scan.run(xml, "eerste werkblad");
-    if (!scan.seen_sheet_data) throw PackageXmlError("het eerste werkblad heeft geen sheetData");
+    scan.run(xml, "het eerste blad");
+    if (!scan.seen_sheet_data) throw PackageXmlError("het eerste blad heeft geen sheetData");
     return scan.facts;
 }
 
 StylesFacts scan_styles(std::string_view xml) {
     StylesScan scan;
-    scan.run(xml, "stijlendeel");
+    scan.run(xml, "het stijlendeel");
     return scan.facts;
 }
 

@@ -173,6 +173,7 @@ struct PrintMergeWorkbook::Impl {
             if (got <= 0) refuse("onderdeel " + e.name + " is beschadigd (" + zip_file_strerror(file.get()) + ")");
             done += static_cast<std::uint64_t>(got);
         }
+        // Reading on to the end is what makes libzip compare the CRC.
         char probe = 0;
         if (zip_fread(file.get(), &probe, 1) != 0) refuse("onderdeel " + e.name + " is beschadigd");
         return data;
@@ -366,8 +367,13 @@ PrintMergeWorkbook PrintMergeWorkbook::open_template(const std::filesystem::path
 
     std::ifstream in(template_path, std::ios::binary | std::ios::ate);
     if (!in) {
+        const int err = errno;
+        std::error_code ignored;
+        if (!std::filesystem::exists(template_path, ignored)) {
+            throw InputError("Het sjabloon " + template_path.string() + " bestaat niet.");
+        }
         throw InputError("Het sjabloon " + template_path.string() + " kan niet gelezen worden: " +
-                         std::strerror(errno) + ".");
+                         std::strerror(err) + ".");
     }
     const std::streamoff length = in.tellg();
     if (length < 0 || static_cast<std::uint64_t>(length) > max_template_file) {
@@ -386,9 +392,11 @@ PrintMergeWorkbook PrintMergeWorkbook::open_template(const std::filesystem::path
     zip_t* archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
     if (archive == nullptr) {
         zip_source_free(source);
-        const std::string reason = zip_error_strerror(&error);
+        const bool not_zip = zip_error_code_zip(&error) == ZIP_ER_NOZIP;
+        const std::string detail = zip_error_strerror(&error);
         zip_error_fini(&error);
-        impl->refuse("het zip-pakket is beschadigd of geen xlsx (" + reason + ")");
+        impl->refuse(not_zip ? std::string("het is geen zip-pakket zoals een .xlsx-werkmap")
+                             : "het zip-pakket is beschadigd (" + detail + ")");
     }
     zip_error_fini(&error);
     impl->archive.reset(archive);
@@ -469,8 +477,8 @@ void PrintMergeWorkbook::save(const std::filesystem::path& target) {
                 m.compressed_rows.for_each_chunk([&zip](std::string_view chunk) { zip.write_data(chunk); });
             } catch (const OutputError&) {
                 throw;
-            } catch (const std::runtime_error& e2) {
-                throw OutputError(target, e2.what());
+            } catch (const std::runtime_error& failure) {
+                throw OutputError(target, failure.what());
             }
             zip.write_data(tail);
             zip.end_entry();
