@@ -26,11 +26,12 @@ protected:
         return path.string();
     }
 
-    ExitStatus run(const std::string& filename, const DebugLog& log = DebugLog()) {
+    ExitStatus run(const std::string& filename, const RunSettings& settings = RunSettings()) {
         ConversionRequest request;
         request.filename = filename;
+        request.loglevel = settings.loglevel;
         request.now = DateTime{2024, 2, 7, 9, 30, 0, 0};
-        return run_conversion(request, dialogs, log);
+        return run_conversion(request, dialogs, settings.log);
     }
 
     test::TempFolder folder;
@@ -152,7 +153,7 @@ TEST_F(ConversionRunTest, DebugLogGrowsByEachRunsLinesInOrder) {
         const RunSettings settings = load_run_settings(folder.path());
         ASSERT_TRUE(settings.log.enabled());
         EXPECT_EQ(settings.loglevel, "debug");
-        ASSERT_EQ(run(input, settings.log), ExitStatus::Converted);
+        ASSERT_EQ(run(input, settings), ExitStatus::Converted);
     }
     const std::string log = test::read_file(folder / log_file_name);
     const std::vector<std::string> in_order = {"path >>>>>>>>>>>>>>>>>>>> " + folder.path().string(),
@@ -178,7 +179,7 @@ TEST_F(ConversionRunTest, WithoutSettingsFileNoLogAppears) {
     const RunSettings settings = load_run_settings(folder.path());
     EXPECT_FALSE(settings.log.enabled());
     EXPECT_FALSE(settings.warning.has_value());
-    EXPECT_EQ(run(workbook({test::valid_natural_person_line()}), settings.log), ExitStatus::Converted);
+    EXPECT_EQ(run(workbook({test::valid_natural_person_line()}), settings), ExitStatus::Converted);
     EXPECT_FALSE(fs::exists(folder / log_file_name));
 }
 
