@@ -159,7 +159,19 @@ private:
 
     void start_cell(const char** attributes) {
         cell_depth_ = depth_;
-        if (const char* r = find_attribute(attributes, "r")) {
+        // One pass over the attributes: this runs for every cell of the sheet.
+        const char* r = nullptr;
+        const char* t = nullptr;
+        const char* s = nullptr;
+        for (const char** attribute = attributes; attribute[0] != nullptr; attribute += 2) {
+            const std::string_view name = local_name_of(attribute[0]);
+            if (name.size() != 1) continue;
+            if (name[0] == 'r') r = attribute[1];
+            else if (name[0] == 't') t = attribute[1];
+            else if (name[0] == 's') s = attribute[1];
+        }
+
+        if (r != nullptr) {
             const auto reference = parse_cell_reference(r);
             if (!reference)
                 throw_damaged(reader_.file(), "het onderdeel " + reader_.part() + " bevat een cel met een ongeldige verwijzing (" +
@@ -175,12 +187,11 @@ private:
                 throw_damaged(reader_.file(), "het onderdeel " + reader_.part() + " bevat in rij " + std::to_string(row_) +
                                                   " een cel voorbij de laatste kolom XFD");
         }
-        type_ = cell_type_of(find_attribute(attributes, "t"));
+        type_ = cell_type_of(t);
         if (type_ == CellType::Unknown)
             throw_bad_cell(reader_.file(), reader_.part(), cell_name(row_, column_),
-                           std::string("heeft een onbekend celtype (t=\"") + find_attribute(attributes, "t") + "\")");
-        is_date_style_ = false;
-        if (const char* s = find_attribute(attributes, "s")) is_date_style_ = style_is_date(s);
+                           std::string("heeft een onbekend celtype (t=\"") + t + "\")");
+        is_date_style_ = s != nullptr && style_is_date(s);
 
         has_value_ = false;
         has_inline_string_ = false;

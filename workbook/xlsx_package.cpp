@@ -76,13 +76,12 @@ void PartReader::FileCloser::operator()(zip_file* file) const {
 }
 
 PartReader::PartReader(std::unique_ptr<zip_file, FileCloser> handle, std::string file, std::string part,
-                       std::uint64_t declared_size, std::uint64_t compressed_size, std::uint64_t limit)
+                       std::uint64_t declared_size, std::uint64_t compressed_size)
     : handle_(std::move(handle)),
       file_(std::move(file)),
       part_(std::move(part)),
       declared_size_(declared_size),
-      compressed_size_(compressed_size),
-      limit_(limit) {}
+      compressed_size_(compressed_size) {}
 
 PartReader::PartReader(PartReader&&) noexcept = default;
 PartReader& PartReader::operator=(PartReader&&) noexcept = default;
@@ -95,7 +94,7 @@ std::size_t PartReader::read(char* destination, std::size_t capacity) {
     produced_ += static_cast<std::uint64_t>(got);
     // The declared size was checked against the limits when the part was
     // opened; a part that inflates beyond it lied about its size.
-    if (produced_ > declared_size_ || produced_ > limit_)
+    if (produced_ > declared_size_)
         throw_refused(file_, part_text(part_) + " pakt uit tot meer dan de " + std::to_string(declared_size_) +
                                  " bytes die het zip-pakket opgeeft (" + std::to_string(compressed_size_) +
                                  " bytes samengeperst)");
@@ -123,7 +122,7 @@ XlsxPackage XlsxPackage::open(const std::filesystem::path& path) {
         switch (error) {
             case ZIP_ER_MEMORY: throw std::bad_alloc();
             case ZIP_ER_NOENT:
-            case ZIP_ER_OPEN: throw_cannot_open(file, zip_error_text(error));
+            case ZIP_ER_OPEN: throw_cannot_open(file, "het kan niet gelezen worden (" + zip_error_text(error) + ")");
             case ZIP_ER_NOZIP:
                 // It starts like a zip (checked above), so its end is missing.
                 throw_damaged_package(file, "de inhoudsopgave aan het einde van het zip-pakket ontbreekt");
@@ -182,7 +181,7 @@ PartReader XlsxPackage::open_part(std::string_view part, PartKind kind) const {
             throw_damaged(file_, part_text(part) + " is versleuteld");
         throw_damaged(file_, part_text(part) + " kan niet gelezen worden (" + zip_strerror(archive_.get()) + ")");
     }
-    return PartReader(std::move(handle), file_, std::string(part), stat.size, stat.comp_size, limit);
+    return PartReader(std::move(handle), file_, std::string(part), stat.size, stat.comp_size);
 }
 
 std::string XlsxPackage::read_part(std::string_view part, PartKind kind) const {

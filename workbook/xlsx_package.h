@@ -37,14 +37,13 @@ private:
         void operator()(zip_file* file) const;
     };
     PartReader(std::unique_ptr<zip_file, FileCloser> handle, std::string file, std::string part,
-               std::uint64_t declared_size, std::uint64_t compressed_size, std::uint64_t limit);
+               std::uint64_t declared_size, std::uint64_t compressed_size);
 
     std::unique_ptr<zip_file, FileCloser> handle_;
     std::string file_;
     std::string part_;
     std::uint64_t declared_size_;
     std::uint64_t compressed_size_;
-    std::uint64_t limit_;
     std::uint64_t produced_ = 0;
 };
 
