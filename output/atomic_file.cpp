@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "output/new_file_mode.h"
 #include "output/output_error.h"
 
 namespace fiche {
@@ -22,9 +23,7 @@ AtomicFile::AtomicFile(std::filesystem::path target) : target_(std::move(target)
     temp_ = pattern;
     // mkstemp makes the file private; the output should get the permissions
     // any new file of the user gets.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, static_cast<mode_t>(0666 & ~mask));
+    ::fchmod(fd, new_file_mode());
     file_ = ::fdopen(fd, "wb");
     if (file_ == nullptr) {
         const int err = errno;

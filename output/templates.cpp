@@ -11,6 +11,7 @@
 #include <vector>
 #include <xlsxwriter.h>
 
+#include "output/new_file_mode.h"
 #include "output/output_error.h"
 #include "output/print_row.h"
 #include "workbook/input_workbook.h"
@@ -32,11 +33,6 @@ public:
         std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
         const int fd = ::mkstemp(pattern.data());
         if (fd < 0) throw OutputError(target_, std::string("tijdelijk bestand: ") + std::strerror(errno));
-        // mkstemp makes the file private; a template gets the permissions any
-        // new file of the user gets.
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd, static_cast<mode_t>(0666 & ~mask));
         ::close(fd);
         path_ = pattern;
     }
@@ -52,6 +48,9 @@ public:
     const std::filesystem::path& path() const { return path_; }
 
     void commit() {
+        // libxlsxwriter writes the file anew, private; a template gets the
+        // permissions any new file of the user gets.
+        ::chmod(path_.c_str(), new_file_mode());
         if (std::rename(path_.c_str(), target_.c_str()) != 0) {
             throw OutputError(target_, std::string("vervangen: ") + std::strerror(errno));
         }
