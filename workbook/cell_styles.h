@@ -12,9 +12,11 @@
 namespace fiche {
 
 // True for a format code whose first section (the one for positive numbers)
-// shows a date or time: once quoted text, backslash escapes, _x and *x fills,
-// bracketed parts ([Red], [$-413], [>=100]) are left out, a d, m, y, h or s remains; elapsed times ([h], [mm], [ss]) count
-// as times. The keyword "General" holds none of these letters.
+// shows a date or time: once quoted text, backslash escapes, _x and *x fills
+// and bracketed parts ([Red], [$-413], [>=100]) are left out, a d, m, y, h or
+// s remains. Elapsed times ([h], [mm], [ss]) count as times. The keyword
+// "General" holds none of these letters; "e" and "b" (era years) are not
+// taken, as "E" also marks the exponent of 0.00E+00.
 bool is_date_format_code(std::string_view code);
 
 // True for the built-in number formats that are dates or times (14-22, 45-47).
