@@ -312,44 +312,6 @@ const Relationship* find_relationship_by_id(const std::vector<Relationship>& rel
     return nullptr;
 }
 
-std::string resolve_part(std::string_view source_part, std::string_view target) {
-    std::string joined;
-    if (!target.empty() && target.front() == '/') {
-        joined = target.substr(1);
-    } else {
-        const auto slash = source_part.rfind('/');
-        if (slash != std::string_view::npos) joined = source_part.substr(0, slash + 1);
-        joined += target;
-    }
-    // Drop "." segments and let ".." climb, never above the package root.
-    std::vector<std::string_view> segments;
-    std::string_view rest(joined);
-    while (!rest.empty()) {
-        const auto slash = rest.find('/');
-        const std::string_view segment = rest.substr(0, slash);
-        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
-        if (segment.empty() || segment == ".") continue;
-        if (segment == "..") {
-            if (!segments.empty()) segments.pop_back();
-            continue;
-        }
-        segments.push_back(segment);
-    }
-    std::string part;
-    for (const auto& segment : segments) {
-        if (!part.empty()) part += '/';
-        part += segment;
-    }
-    return part;
-}
-
-std::string rels_part_for(std::string_view part) {
-    const auto slash = part.rfind('/');
-    const std::string_view folder = slash == std::string_view::npos ? std::string_view() : part.substr(0, slash + 1);
-    const std::string_view file = slash == std::string_view::npos ? part : part.substr(slash + 1);
-    return std::string(folder) + "_rels/" + std::string(file) + ".rels";
-}
-
 WorkbookFacts scan_workbook(std::string_view xml) {
     WorkbookScan scan;
     scan.run(xml, "het werkmapdeel");

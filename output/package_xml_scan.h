@@ -43,15 +43,6 @@ std::vector<Relationship> scan_relationships(std::string_view xml);
 const Relationship* find_relationship(const std::vector<Relationship>& rels, std::string_view kind);
 const Relationship* find_relationship_by_id(const std::vector<Relationship>& rels, std::string_view id);
 
-// Part name of a relationship target seen from `source_part` ("" for the
-// package root), without a leading slash: "xl/workbook.xml" and
-// "worksheets/sheet1.xml" give "xl/worksheets/sheet1.xml".
-std::string resolve_part(std::string_view source_part, std::string_view target);
-
-// The relationships part of a part: "xl/workbook.xml" gives
-// "xl/_rels/workbook.xml.rels", the root ("") gives "_rels/.rels".
-std::string rels_part_for(std::string_view part);
-
 struct WorkbookFacts {
     std::string first_sheet_rel_id;  // r:id of the first <sheet>
     bool date1904 = false;

@@ -29,6 +29,7 @@
 #include "output/atomic_file.h"
 #include "output/output_error.h"
 #include "output/package_xml_scan.h"
+#include "workbook/workbook_parts.h"
 #include "output/raw_deflate.h"
 #include "output/sheet_rows_xml.h"
 #include "output/spill_buffer.h"
@@ -235,16 +236,16 @@ struct PrintMergeWorkbook::Impl {
     }
 
     void locate_parts() {
-        const auto root_rels = scan_relationships(read_part(rels_part_for("")));
+        const auto root_rels = scan_relationships(read_part(relationships_part_of("")));
         const Relationship* office = find_relationship(root_rels, "officeDocument");
         if (office == nullptr) refuse("de verwijzing naar de werkmap ontbreekt in _rels/.rels");
-        const std::string workbook_part = resolve_part("", office->target);
+        const std::string workbook_part = resolve_relationship_target("", office->target);
         const WorkbookFacts workbook = scan_workbook(read_part(workbook_part));
-        const auto workbook_rels = scan_relationships(read_part(rels_part_for(workbook_part)));
+        const auto workbook_rels = scan_relationships(read_part(relationships_part_of(workbook_part)));
 
         const Relationship* first = find_relationship_by_id(workbook_rels, workbook.first_sheet_rel_id);
         if (first == nullptr) refuse("het eerste blad heeft geen onderdeel in de werkmap");
-        const std::string sheet_part = resolve_part(workbook_part, first->target);
+        const std::string sheet_part = resolve_relationship_target(workbook_part, first->target);
         const auto sheet_at = locate(sheet_part);
         if (!sheet_at) refuse("onderdeel " + sheet_part + " ontbreekt");
         sheet_index = *sheet_at;
@@ -259,7 +260,7 @@ struct PrintMergeWorkbook::Impl {
         // content types and relationships too, for a case no spreadsheet
         // program produces.
         if (const Relationship* styles_rel = find_relationship(workbook_rels, "styles")) {
-            const std::string styles_part = resolve_part(workbook_part, styles_rel->target);
+            const std::string styles_part = resolve_relationship_target(workbook_part, styles_rel->target);
             if (const auto at = locate(styles_part)) {
                 styles_index = *at;
                 styles_xml = read_entry(*at, max_xml_part);

@@ -13,6 +13,9 @@ ErrorReport::~ErrorReport() = default;
 void ErrorReport::remove() {
     file_.reset();
     std::error_code ec;
+    // On a read-only share unlink fails with EROFS even when there is no
+    // report at all; only an existing report has to go.
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path_, ec))) return;
     std::filesystem::remove(path_, ec);
     if (ec) throw ReportError(path_, ec.message());
 }
@@ -36,6 +39,10 @@ void ErrorReport::append_line(std::string_view line) {
     if (!written) {
         const int saved_errno = errno;
         file_.reset();
+        // A report cut short (disk full) would pass for the whole list of
+        // failures; the run says it could not be written, so none stays.
+        std::error_code ignored;
+        std::filesystem::remove(path_, ignored);
         throw ReportError(path_, std::strerror(saved_errno));
     }
     ++lines_written_;
