@@ -7,7 +7,8 @@
 // by their usual names.
 //
 // Rows are turned into sheet XML the moment they are appended and fed into a
-// raw deflate stream; only the compressed bytes are kept (in memory, or in an
+// raw deflate stream, which runs on a worker thread (the second core) in
+// pieces of pending_rows_flush bytes; only the compressed bytes are kept (in memory, or in an
 // anonymous temporary file past SpillBuffer's limit). At save time the first
 // sheet's entry is written as three deflate segments joined byte for byte:
 // the template's text up to </sheetData> (with <dimension> updated), the
@@ -27,6 +28,7 @@
 #include <zip.h>
 
 #include "output/atomic_file.h"
+#include "output/background_deflate.h"
 #include "output/output_error.h"
 #include "output/package_xml_scan.h"
 #include "workbook/workbook_parts.h"
@@ -137,7 +139,9 @@ struct PrintMergeWorkbook::Impl {
     SheetRowStyle row_style;
 
     SpillBuffer compressed_rows;
-    RawDeflate rows_deflate{[this](std::string_view block) { compressed_rows.append(block); }};
+    // Declared after compressed_rows, which its worker fills: it stops first.
+    BackgroundDeflate rows_deflate{[this](std::string_view block) { compressed_rows.append(block); },
+                                   RawDeflate::default_level};
     std::string pending_rows;
     std::int64_t appended = 0;
     bool date_written = false;
@@ -417,10 +421,7 @@ void PrintMergeWorkbook::append_row(const Lijn& lijn) {
     const std::int64_t row = m.sheet.last_row + m.appended + 1;
     if (append_row_xml(m.pending_rows, row, lijn, m.row_style)) m.date_written = true;
     ++m.appended;
-    if (m.pending_rows.size() >= pending_rows_flush) {
-        m.rows_deflate.write(m.pending_rows);
-        m.pending_rows.clear();
-    }
+    if (m.pending_rows.size() >= pending_rows_flush) m.rows_deflate.write(m.pending_rows);
 }
 
 std::int64_t PrintMergeWorkbook::appended_rows() const { return impl_->appended; }
@@ -434,8 +435,8 @@ void PrintMergeWorkbook::save(const std::filesystem::path& target) {
     // The rows segment ends on a byte boundary and stays open, so a later
     // append and save can still go on from here.
     m.rows_deflate.write(m.pending_rows);
-    m.pending_rows.clear();
-    m.rows_deflate.sync_flush();
+    RawDeflate& rows_deflate = m.rows_deflate.drained();
+    rows_deflate.sync_flush();
     if (m.compressed_rows.failure()) throw OutputError(target, *m.compressed_rows.failure());
 
     std::string head_text;
@@ -448,8 +449,8 @@ void PrintMergeWorkbook::save(const std::filesystem::path& target) {
     std::uint32_t tail_crc = 0;
     const std::string tail = compress_whole(tail_text, tail_crc);
 
-    const std::uint64_t rows_size = m.rows_deflate.uncompressed_size();
-    std::uint32_t sheet_crc = crc32_join(head_deflate.crc32(), m.rows_deflate.crc32(), rows_size);
+    const std::uint64_t rows_size = rows_deflate.uncompressed_size();
+    std::uint32_t sheet_crc = crc32_join(head_deflate.crc32(), rows_deflate.crc32(), rows_size);
     sheet_crc = crc32_join(sheet_crc, tail_crc, tail_text.size());
 
     const bool restyle = m.date_written && m.styles_index && m.styles.cell_xfs;
