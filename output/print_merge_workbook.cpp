@@ -55,6 +55,13 @@ constexpr std::int64_t max_sheet_row = 1048576;
 // so that zlib works on large pieces instead of one call per row.
 constexpr std::size_t pending_rows_flush = std::size_t{256} << 10;
 
+// The appended rows are the bulk of the print-merge file (about 1 KB of XML
+// per line). Measured on 100,000 rows (104 MB of XML): level 1 deflates in
+// 1.4 s to 12.5 MB, level 3 in 1.8 s to 11.2 MB, level 6 in 3.2 s to 9.7 MB.
+// The few extra megabytes cost nothing; the time is the largest single
+// cost of a large conversion, so the fastest level wins.
+constexpr int print_rows_deflate_level = 1;
+
 // The built-in number format "m/d/yyyy" (shown in the user's date format).
 constexpr int builtin_date_format = 14;
 
@@ -141,7 +148,7 @@ struct PrintMergeWorkbook::Impl {
     SpillBuffer compressed_rows;
     // Declared after compressed_rows, which its worker fills: it stops first.
     BackgroundDeflate rows_deflate{[this](std::string_view block) { compressed_rows.append(block); },
-                                   RawDeflate::default_level};
+                                   print_rows_deflate_level};
     std::string pending_rows;
     std::int64_t appended = 0;
     bool date_written = false;
