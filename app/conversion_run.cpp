@@ -107,6 +107,14 @@ private:
                                                     " kan niet geschreven worden (" + e.what() +
                                                     "). Er is niets aangemaakt.");
             return ExitStatus::OutputFailed;
+        } catch (const InputError& e) {
+            // The line sheet is streamed, so damage deep inside it shows only
+            // during the walk. A report of the lines before the damage would
+            // pass for the whole list: it goes.
+            std::error_code ignored;
+            std::filesystem::remove(report.path(), ignored);
+            dialogs_.information(onbruikbaar_titel, e.what());
+            return ExitStatus::InputUnusable;
         }
         dialogs_.error(fouten_gevonden_titel, fouten_gevonden_tekst);
         dialogs_.pause_after_error();
