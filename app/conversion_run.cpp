@@ -2,12 +2,16 @@
 
 #include <chrono>
 #include <ctime>
+#include <exception>
 #include <filesystem>
+#include <functional>
+#include <optional>
 
 #include "app/input_choice.h"
 #include "output/atomic_file.h"
 #include "output/conversions.h"
 #include "output/declaration.h"
+#include "output/line_pass.h"
 #include "output/output_error.h"
 #include "output/print_merge_workbook.h"
 #include "validation/error_report.h"
@@ -41,6 +45,86 @@ std::string file_name_of(const std::string& filename) {
     const auto slash = filename.find_last_of('/');
     return slash == std::string::npos ? filename : filename.substr(slash + 1);
 }
+
+// The lines of a sheet, each handed to `after` once the walk's own visitor
+// (the validation pass) is done with it.
+class LinesThen final : public LineSheet {
+public:
+    LinesThen(const LineSheet& lines, LineVisitor after) : lines_(lines), after_(std::move(after)) {}
+
+    void for_each_line(const LineVisitor& visit) const override {
+        lines_.for_each_line([&](std::int64_t row, const Line& line) {
+            visit(row, line);
+            after_(row, line);
+        });
+    }
+
+private:
+    const LineSheet& lines_;
+    const LineVisitor after_;
+};
+
+// The declaration and the print rows, built while the validation pass reads
+// the line sheet, so that a clean workbook is read once instead of twice (the
+// reading is most of a large conversion). Nothing changes in what the user
+// gets: the work stops at the first recorded failure, since a failing
+// workbook gets no output, and a failure of the output itself (an amount too
+// large, a declaration that cannot be written) is kept and raised by
+// finish(), after a clean validation, where building the outputs after the
+// pass would have met it. Uncommitted, the declaration's temporary file goes
+// with this object.
+class OutputsAlongValidation {
+public:
+    OutputsAlongValidation(const std::string& xml_file, const GeneralData& general, const std::string& aanmaakdatum,
+                           PrintMergeWorkbook& print_workbook, const ErrorReport& report, const DebugLog& log)
+        : general_(general),
+          report_(report),
+          print_row_([&print_workbook](const Lijn& lijn) { print_workbook.append_row(lijn); }) {
+        attempt([&] {
+            declaration_.emplace(xml_file);
+            write_opening_records(out_, general_, aanmaakdatum);
+            pass_.emplace(out_, buffer_, general_, print_row_, log);
+        });
+    }
+
+    void line(std::int64_t row, const Line& line) {
+        if (stopped_) return;
+        if (report_.lines_written() > 0) {
+            stopped_ = true;
+            return;
+        }
+        attempt([&] { pass_->line(row, line); });
+    }
+
+    // After a clean validation: the closing records, and the declaration
+    // file in place. Throws what building the outputs threw, or throws now.
+    void finish() {
+        if (failure_) std::rethrow_exception(failure_);
+        write_closing_records(out_, general_, pass_->figures());
+        declaration_->commit();
+    }
+
+private:
+    template <class Work>
+    void attempt(Work&& work) {
+        try {
+            work();
+        } catch (...) {
+            failure_ = std::current_exception();
+            stopped_ = true;
+        }
+    }
+
+    const GeneralData& general_;
+    const ErrorReport& report_;
+    std::optional<AtomicFile> declaration_;
+    const TextSink out_ = [this](std::string_view piece) { declaration_->write(piece); };
+    const PrintRowSink print_row_;
+    std::string buffer_;
+    std::optional<LinePass> pass_;
+    bool stopped_ = false;
+    std::exception_ptr failure_;
+};
 
 // The run's stages after the workbook and the template are open.
 class Run {
@@ -83,9 +167,28 @@ public:
         log_.debug("Value of inkomstenjaar: %s", general.v0002_inkomstenjaar);
         log_.debug("Value of v0010_bestandtype: %s", general.v0010_bestandtype);
 
-        if (const auto status = validate(general, aanmaakdatum, *workbook)) return *status;
+        ErrorReport report(std::filesystem::path(path_) / error_report_name);
+        if (!request_.check_only && !log_.enabled()) {
+            // One read of the line sheet for validation and output. With a
+            // log the two passes stay apart, so that its lines keep their order.
+            OutputsAlongValidation along(xml_file, general, aanmaakdatum, *print_workbook, report, log_);
+            const LinesThen lines(*workbook, [&](std::int64_t row, const Line& line) { along.line(row, line); });
+            if (const auto status = validate(general, aanmaakdatum, lines, report)) return *status;
+            return write_outputs([&] { along.finish(); }, *print_workbook, xml_file, print_file);
+        }
+
+        if (const auto status = validate(general, aanmaakdatum, *workbook, report)) return *status;
         if (request_.check_only) return ExitStatus::Converted;
-        return write_outputs(general, aanmaakdatum, *workbook, *print_workbook, xml_file, print_file);
+        return write_outputs(
+            [&] {
+                AtomicFile declaration(xml_file);
+                write_declaration([&](std::string_view piece) { declaration.write(piece); }, general, aanmaakdatum,
+                                  *workbook, [&](const Lijn& lijn) { print_workbook->append_row(lijn); }, log_);
+                if (log_.enabled()) log_laid_out_document(declaration);
+                log_.debug("Fout: -> %s", false);
+                declaration.commit();
+            },
+            *print_workbook, xml_file, print_file);
     }
 
 private:
@@ -96,10 +199,9 @@ private:
 
     // Empty when the workbook is clean; otherwise the status to end with.
     std::optional<ExitStatus> validate(const GeneralData& general, const std::string& aanmaakdatum,
-                                       const InputWorkbook& workbook) {
-        ErrorReport report(std::filesystem::path(path_) / error_report_name);
+                                       const LineSheet& lines, ErrorReport& report) {
         try {
-            const bool fout = run_validation_pass(general, aanmaakdatum, workbook, report, log_,
+            const bool fout = run_validation_pass(general, aanmaakdatum, lines, report, log_,
                                                   [&] { dialogs_.information(validatie_titel, validatie_tekst); });
             if (!fout) return std::nullopt;
         } catch (const ReportError& e) {
@@ -121,16 +223,12 @@ private:
         return ExitStatus::ValidationErrors;
     }
 
-    ExitStatus write_outputs(const GeneralData& general, const std::string& aanmaakdatum, const InputWorkbook& workbook,
-                             PrintMergeWorkbook& print_workbook, const std::string& xml_file,
-                             const std::string& print_file) {
+    // `write_declaration_file` builds the declaration (and the print rows)
+    // and puts the file in place.
+    ExitStatus write_outputs(const std::function<void()>& write_declaration_file, PrintMergeWorkbook& print_workbook,
+                             const std::string& xml_file, const std::string& print_file) {
         try {
-            AtomicFile declaration(xml_file);
-            write_declaration([&](std::string_view piece) { declaration.write(piece); }, general, aanmaakdatum,
-                              workbook, [&](const Lijn& lijn) { print_workbook.append_row(lijn); }, log_);
-            if (log_.enabled()) log_laid_out_document(declaration);
-            log_.debug("Fout: -> %s", false);
-            declaration.commit();
+            write_declaration_file();
         } catch (const AmountOverflow& e) {
             dialogs_.information(bedrag_titel, e.what());
             return ExitStatus::ValidationErrors;

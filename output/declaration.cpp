@@ -96,6 +96,18 @@ void append_closing_records(std::string& out, const GeneralData& general, const 
 
 }  // namespace
 
+void write_opening_records(const TextSink& out, const GeneralData& general, const std::string& v0011_aanmaakdatum) {
+    std::string buffer;
+    append_opening_records(buffer, general, v0011_aanmaakdatum);
+    out(buffer);
+}
+
+void write_closing_records(const TextSink& out, const GeneralData& general, const LinePassFigures& figures) {
+    std::string buffer;
+    append_closing_records(buffer, general, figures);
+    out(buffer);
+}
+
 LinePassFigures write_declaration(const TextSink& out, const GeneralData& general,
                                   const std::string& v0011_aanmaakdatum, const LineSheet& lines,
                                   const PrintRowSink& print_row, const DebugLog& log) {

@@ -38,6 +38,12 @@ public:
     explicit AmountOverflow(const std::string& message) : std::runtime_error(message) {}
 };
 
+// The document's parts apart, for a caller that runs the line pass itself
+// (LinePass in output/line_pass.h): write_declaration is these two around
+// the line pass. The closing records throw AmountOverflow.
+void write_opening_records(const TextSink& out, const GeneralData& general, const std::string& v0011_aanmaakdatum);
+void write_closing_records(const TextSink& out, const GeneralData& general, const LinePassFigures& figures);
+
 // Writes the whole document for a workbook that passed validation:
 // opening records, line pass (calling `print_row` per line), closing records.
 // Throws AmountOverflow; whatever `out` throws passes through.

@@ -1,33 +1,35 @@
 #include "output/line_pass.h"
 
-#include "output/fiche_record.h"
 #include "output/print_row.h"
 
 namespace fiche {
 
+LinePass::LinePass(const TextSink& out, std::string& buffer, const GeneralData& general,
+                   const PrintRowSink& print_row, const DebugLog& log)
+    : out_(out), buffer_(buffer), general_(general), print_row_(print_row), log_(log), writer_(general),
+      lijn_(init_lijn()) {}
+
+void LinePass::line(std::int64_t row, const Line& line) {
+    const std::int64_t volgnr = figures_.aantal_lijnen + 1;
+    if (__builtin_add_overflow(figures_.som_volgnummers, volgnr, &figures_.som_volgnummers))
+        throw AmountOverflow("De som van de volgnummers is te groot voor één aangifte.");
+    figures_.aantal_lijnen = volgnr;
+
+    buffer_.clear();
+    const std::int64_t totaalcontrole = writer_.append(buffer_, line, row, volgnr, log_);
+    if (__builtin_add_overflow(figures_.som_totaalcontrole, totaalcontrole, &figures_.som_totaalcontrole))
+        throw AmountOverflow("De som van de controletotalen is te groot voor één aangifte.");
+    out_(buffer_);
+
+    fill_lijn(lijn_, general_, volgnr, line);
+    print_row_(lijn_);
+}
+
 LinePassFigures run_line_pass(const TextSink& out, std::string& buffer, const GeneralData& general,
                               const LineSheet& lines, const PrintRowSink& print_row, const DebugLog& log) {
-    const FicheRecordWriter writer(general);
-    LinePassFigures figures;
-    // One print row for the whole pass; fill_lijn sets every slot anew per line.
-    Lijn lijn = init_lijn();
-
-    lines.for_each_line([&](std::int64_t row, const Line& line) {
-        const std::int64_t volgnr = figures.aantal_lijnen + 1;
-        if (__builtin_add_overflow(figures.som_volgnummers, volgnr, &figures.som_volgnummers))
-            throw AmountOverflow("De som van de volgnummers is te groot voor één aangifte.");
-        figures.aantal_lijnen = volgnr;
-
-        buffer.clear();
-        const std::int64_t totaalcontrole = writer.append(buffer, line, row, volgnr, log);
-        if (__builtin_add_overflow(figures.som_totaalcontrole, totaalcontrole, &figures.som_totaalcontrole))
-            throw AmountOverflow("De som van de controletotalen is te groot voor één aangifte.");
-        out(buffer);
-
-        fill_lijn(lijn, general, volgnr, line);
-        print_row(lijn);
-    });
-    return figures;
+    LinePass pass(out, buffer, general, print_row, log);
+    lines.for_each_line([&](std::int64_t row, const Line& line) { pass.line(row, line); });
+    return pass.figures();
 }
 
 }  // namespace fiche

@@ -6,8 +6,34 @@
 #include <string>
 
 #include "output/declaration.h"
+#include "output/fiche_record.h"
 
 namespace fiche {
+
+// The pass fed one line at a time, for a caller that walks the sheet itself
+// (the conversion run, which reads the sheet once for validation and output).
+// Same records, print rows, figures and failures as run_line_pass.
+class LinePass {
+public:
+    // `out`, `buffer`, `general`, `print_row` and `log` must outlive the pass.
+    LinePass(const TextSink& out, std::string& buffer, const GeneralData& general, const PrintRowSink& print_row,
+             const DebugLog& log);
+
+    // The next line, in row order. Throws AmountOverflow.
+    void line(std::int64_t row, const Line& line);
+
+    const LinePassFigures& figures() const { return figures_; }
+
+private:
+    const TextSink& out_;
+    std::string& buffer_;
+    const GeneralData& general_;
+    const PrintRowSink& print_row_;
+    const DebugLog& log_;
+    const FicheRecordWriter writer_;
+    Lijn lijn_;  // one print row for the whole pass; fill_lijn sets every slot anew per line
+    LinePassFigures figures_;
+};
 
 // Walks `lines` once. Each record goes to `out` in one piece (built in
 // `buffer`, which is reused so that a million lines do not allocate a
