@@ -1,6 +1,9 @@
 #include "workbook/part_document.h"
 
+#include <algorithm>
+
 #include "workbook/reader_errors.h"
+#include "workbook/reader_limits.h"
 
 namespace fiche {
 namespace {
@@ -9,6 +12,17 @@ std::string_view local_name_text(std::string_view name) {
     const auto colon = name.rfind(':');
     return colon == std::string_view::npos ? name : name.substr(colon + 1);
 }
+
+// Stops at the first element nested deeper than the reader's limit.
+// pugixml walks the tree without recursion, so the walk itself is safe.
+class DepthWalker final : public pugi::xml_tree_walker {
+public:
+    bool for_each(pugi::xml_node& node) override {
+        if (node.type() == pugi::node_element) deepest = std::max(deepest, depth() + 1);
+        return deepest <= reader_limits::max_xml_depth;
+    }
+    int deepest = 0;
+};
 
 }  // namespace
 
@@ -26,6 +40,13 @@ pugi::xml_document load_part_document(const XlsxPackage& package, std::string_vi
         if (node.type() == pugi::node_doctype)
             throw_refused(package.file(), "het onderdeel " + std::string(part) +
                                               " bevat een DOCTYPE-declaratie, die in een werkmap niet thuishoort");
+    // The streamed parts count their depth while parsing; the parts read
+    // whole keep to the same limit, so no later walk over them can go deep.
+    DepthWalker walker;
+    document.traverse(walker);
+    if (walker.deepest > reader_limits::max_xml_depth)
+        throw_refused(package.file(), "het onderdeel " + std::string(part) + " is dieper genest dan " +
+                                          std::to_string(reader_limits::max_xml_depth) + " niveaus");
     return document;
 }
 
