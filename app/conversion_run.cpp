@@ -11,7 +11,7 @@
 #include "output/atomic_file.h"
 #include "output/conversions.h"
 #include "output/declaration.h"
-#include "output/line_pass.h"
+#include "output/line_pass_worker.h"
 #include "output/output_error.h"
 #include "output/print_merge_workbook.h"
 #include "validation/error_report.h"
@@ -83,7 +83,7 @@ public:
         attempt([&] {
             declaration_.emplace(xml_file);
             write_opening_records(out_, general_, aanmaakdatum);
-            pass_.emplace(out_, buffer_, general_, print_row_, log);
+            pass_.emplace(out_, general_, print_row_, log);
         });
     }
 
@@ -100,7 +100,8 @@ public:
     // file in place. Throws what building the outputs threw, or throws now.
     void finish() {
         if (failure_) std::rethrow_exception(failure_);
-        write_closing_records(out_, general_, pass_->figures());
+        const LinePassFigures figures = pass_->finish();
+        write_closing_records(out_, general_, figures);
         declaration_->commit();
     }
 
@@ -120,8 +121,10 @@ private:
     std::optional<AtomicFile> declaration_;
     const TextSink out_ = [this](std::string_view piece) { declaration_->write(piece); };
     const PrintRowSink print_row_;
-    std::string buffer_;
-    std::optional<LinePass> pass_;
+    // The records and print rows are made on a worker thread (the second
+    // core) while this thread reads and validates; declared after the file
+    // it writes to, so it stops first.
+    std::optional<LinePassWorker> pass_;
     bool stopped_ = false;
     std::exception_ptr failure_;
 };
