@@ -54,6 +54,8 @@ void check_file_signature(const std::filesystem::path& path, const std::string& 
     const auto status = std::filesystem::status(path, ignored);
     if (!std::filesystem::exists(status)) throw_cannot_open(file, "het bestaat niet");
     if (std::filesystem::is_directory(status)) throw_cannot_open(file, "het is een map en geen bestand");
+    // Opening a named pipe or a device would wait for a writer or read forever.
+    if (!std::filesystem::is_regular_file(status)) throw_cannot_open(file, "het is geen gewoon bestand");
 
     std::ifstream in(path, std::ios::binary);
     if (!in)
