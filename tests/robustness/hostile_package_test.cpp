@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 
 #include "tests/support/raw_xlsx.h"
@@ -118,6 +120,16 @@ TEST(SheetBounds, TheLastRowOfASheetLoadsAndEveryRowUpToItIsALine) {
     });
     EXPECT_EQ(lines, 1'048'576 - first_line_row + 1);
     EXPECT_EQ(filled, 2);  // D5 and X1048576; XFD is beyond the line's columns
+}
+
+// A named pipe chosen as the workbook would block the open until some other
+// program writes to it; the tool must refuse it at once instead.
+TEST(NotAFile, ANamedPipeIsRefusedWithoutWaiting) {
+    test::TempFolder folder;
+    const fs::path pipe = folder / "pijp.xlsx";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string message = refusal_of(pipe);
+    EXPECT_EQ(message.rfind("Het bestand " + pipe.string() + " kan niet geopend worden", 0), 0u) << message;
 }
 
 }  // namespace
