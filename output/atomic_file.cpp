@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -59,6 +60,20 @@ void AtomicFile::fail(const char* what) {
 void AtomicFile::write(std::string_view bytes) {
     if (file_ == nullptr) throw std::logic_error("AtomicFile::write after commit or failure");
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) fail("schrijven");
+    unsynced_ += bytes.size();
+    if (unsynced_ >= early_writeback_bytes) start_writeback();
+}
+
+// A declaration of a million lines is about a gigabyte. Left to the end, all
+// of it would go to the disk inside commit()'s fsync, with the run waiting;
+// asking the kernel to start writing every few megabytes lets the disk work
+// while the run still computes, and the fsync finds little left to do.
+void AtomicFile::start_writeback() noexcept {
+    unsynced_ = 0;
+#ifdef __linux__
+    // Only a hint: a failure changes nothing, fsync still decides.
+    ::sync_file_range(::fileno(file_), 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
 }
 
 void AtomicFile::flush() {

@@ -32,6 +32,10 @@ public:
     void commit();
 
 private:
+    // Bytes written since the kernel was last asked to start writing them out.
+    static constexpr std::size_t early_writeback_bytes = std::size_t{8} << 20;
+    void start_writeback() noexcept;
+
     [[noreturn]] void fail(const char* what);
     void discard() noexcept;
 
@@ -39,6 +43,7 @@ private:
     std::filesystem::path temp_;
     std::FILE* file_ = nullptr;
     bool committed_ = false;
+    std::size_t unsynced_ = 0;
 };
 
 }  // namespace fiche
