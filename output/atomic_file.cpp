@@ -32,8 +32,11 @@ AtomicFile::AtomicFile(std::filesystem::path target) : target_(std::move(target)
         std::filesystem::remove(temp_);
         throw OutputError(target_, std::string("tijdelijk bestand: ") + std::strerror(err));
     }
-    // Large sequential writes: a bigger buffer saves system calls.
-    std::setvbuf(file_, nullptr, _IOFBF, 1 << 20);
+    // Large sequential writes: a bigger buffer saves system calls. It must be
+    // our own: glibc ignores the size when setvbuf is left to allocate, and
+    // writes in 4 KiB pieces (a quarter of a million calls per gigabyte).
+    buffer_ = std::make_unique<char[]>(write_buffer_bytes);
+    std::setvbuf(file_, buffer_.get(), _IOFBF, write_buffer_bytes);
 }
 
 AtomicFile::~AtomicFile() {

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string_view>
 
 namespace fiche {
@@ -32,6 +33,8 @@ public:
     void commit();
 
 private:
+    static constexpr std::size_t write_buffer_bytes = std::size_t{1} << 20;
+
     // Bytes written since the kernel was last asked to start writing them out.
     static constexpr std::size_t early_writeback_bytes = std::size_t{8} << 20;
     void start_writeback() noexcept;
@@ -41,6 +44,7 @@ private:
 
     std::filesystem::path target_;
     std::filesystem::path temp_;
+    std::unique_ptr<char[]> buffer_;  // the stream's buffer; outlives file_
     std::FILE* file_ = nullptr;
     bool committed_ = false;
     std::size_t unsynced_ = 0;
