@@ -60,7 +60,7 @@ measure() {
       rm -f "$rss_file"
       exit 1
     fi
-    times+=("$(echo "$end - $start" | bc -l)")
+    times+=("$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f", b - a }')")
     peaks+=("$(tail -n 1 "$rss_file")")
   done
   rm -f "$rss_file"
@@ -97,10 +97,10 @@ echo "$(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 
 printf '%10s  %-15s %10s %9s %11s  %s\n' lines run "median s" "x floor" "peak MiB" "report lines"
 for row in "${rows[@]}"; do
   read -r n what secs floor_secs kb lines <<<"$row"
-  printf '%10s  %-15s %10.3f %9.2f %11.1f  %s\n' "$n" "$what" "$secs" \
-    "$(echo "$secs / $floor_secs" | bc -l)" "$(echo "$kb / 1024" | bc -l)" "$lines"
+  awk -v n="$n" -v what="$what" -v s="$secs" -v f="$floor_secs" -v kb="$kb" -v lines="$lines" \
+    'BEGIN { printf "%10s  %-15s %10.3f %9.2f %11.1f  %s\n", n, what, s, s / f, kb / 1024, lines }'
 done
 if [ -n "${convert_seconds[100000]:-}" ] && [ -n "${convert_seconds[1000000]:-}" ]; then
-  printf 'convert 1,000,000 lines / 100,000 lines: %.2f\n' \
-    "$(echo "${convert_seconds[1000000]} / ${convert_seconds[100000]}" | bc -l)"
+  awk -v big="${convert_seconds[1000000]}" -v small="${convert_seconds[100000]}" \
+    'BEGIN { printf "convert 1,000,000 lines / 100,000 lines: %.2f\n", big / small }'
 fi
