@@ -8,7 +8,7 @@
 # Builds with clang in build-fuzz/. The working corpus lives in
 # build-fuzz/corpus-<target>/ and grows from run to run; it starts from the
 # inputs fuzz_make_corpus writes and from fuzz/corpus/. Crashing inputs land in
-# build-fuzz/findings/: keep each one under tests/robustness/cases/ once the
+# build-fuzz/findings/: replay each one in a test under tests/robustness/ once the
 # defect is fixed.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
