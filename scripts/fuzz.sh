@@ -7,7 +7,7 @@
 #
 # Builds with clang in build-fuzz/. The working corpus lives in
 # build-fuzz/corpus-<target>/ and grows from run to run; it starts from the
-# inputs fuzz_make_corpus writes and from fuzz/corpus/. Crashing inputs land in
+# inputs fuzz_make_corpus writes. Crashing inputs land in
 # build-fuzz/findings/: replay each one in a test under tests/robustness/ once the
 # defect is fixed.
 set -euo pipefail
@@ -34,7 +34,6 @@ start="$build/start-corpus"
 rm -rf "$start"
 "$build/fuzz/fuzz_make_corpus" "$start"
 cp -n "$start/$prefix"-* "$corpus/" || true
-if [ -d "$root/fuzz/corpus/$target" ]; then cp -n "$root/fuzz/corpus/$target"/* "$corpus/" || true; fi
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
