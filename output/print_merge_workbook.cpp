@@ -233,6 +233,11 @@ struct PrintMergeWorkbook::Impl {
             TemplateEntry e;
             e.index = i;
             e.name = st.name;
+            // The copy writes every entry under its name again; a zip name
+            // field holds 1 to 65,535 bytes (one of NUL bytes reads as empty).
+            if (e.name.empty() || e.name.size() > 0xFFFF) {
+                refuse("het zip-pakket bevat een onderdeel zonder geldige naam");
+            }
             if (st.encryption_method != ZIP_EM_NONE) refuse("onderdeel " + e.name + " is versleuteld");
             if (st.comp_method != ZIP_CM_STORE && st.comp_method != ZIP_CM_DEFLATE) {
                 refuse("onderdeel " + e.name + " gebruikt een onbekende compressiemethode");
