@@ -14,6 +14,8 @@
 namespace fiche {
 namespace {
 
+using test::minimal_person;
+
 using Children = std::vector<std::pair<std::string, std::string>>;
 
 GeneralData declarant() {
@@ -22,18 +24,6 @@ GeneralData declarant() {
     g.v0024_nationaalnr = CellValue::text("0123456789");
     g.a1007_division = CellValue::integer(1);
     return g;
-}
-
-// A natural person with only what a fiche cannot do without.
-Line minimal_person() {
-    Line line;
-    line[pos_f2011_nationaalnr] = CellValue::text("85010112345");
-    line[pos_f50_2030_aardpersoon] = CellValue::integer(1);
-    line[pos_f2013_naam] = CellValue::text("Janssens");
-    line[pos_f2015_adres] = CellValue::text("Kerkstraat 1");
-    line[pos_f2017_gemeente] = CellValue::text("Gent");
-    line[pos_f2018_landwoonplaats] = CellValue::integer(150);
-    return line;
 }
 
 // Every column filled; each amount column a different amount so that a

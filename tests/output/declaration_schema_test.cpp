@@ -62,17 +62,6 @@ Line natural_person_all_fields() {
     return line;
 }
 
-Line natural_person_minimal() {
-    Line line;
-    line[pos_f2011_nationaalnr] = CellValue::text("85010112345");
-    line[pos_f50_2030_aardpersoon] = CellValue::integer(1);
-    line[pos_f2013_naam] = CellValue::text("Janssens");
-    line[pos_f2015_adres] = CellValue::text("Kerkstraat 1");
-    line[pos_f2017_gemeente] = CellValue::text("Gent");
-    line[pos_f2018_landwoonplaats] = CellValue::integer(150);
-    return line;
-}
-
 Line legal_person() {
     Line line;
     line[pos_f2011_nationaalnr] = CellValue::integer(456789012);
@@ -90,7 +79,7 @@ Line legal_person() {
 }
 
 Line nihil_line() {
-    Line line = natural_person_minimal();
+    Line line = test::minimal_person();
     line[pos_f2013_naam] = CellValue::text("Maes");
     line[pos_f2114_voornamen] = CellValue::text("None");
     line[pos_f50_2031_nihil] = CellValue::integer(1);
@@ -124,7 +113,7 @@ Xmllint validate(const test::TempFolder& folder, const std::string& text) {
 TEST(DeclarationSchema, RealisticDeclarationValidatesAgainstTheSchemaOf2023) {
     const test::TempFolder folder;
     const std::string text =
-        document({natural_person_all_fields(), natural_person_minimal(), legal_person(), nihil_line()});
+        document({natural_person_all_fields(), test::minimal_person(), legal_person(), nihil_line()});
     const Xmllint result = validate(folder, text);
     EXPECT_EQ(result.status, 0) << result.messages;
 }

@@ -31,6 +31,18 @@ private:
     std::vector<Line> lines_;
 };
 
+// A natural person with only what a fiche cannot do without.
+inline Line minimal_person() {
+    Line line;
+    line[pos_f2011_nationaalnr] = CellValue::text("85010112345");
+    line[pos_f50_2030_aardpersoon] = CellValue::integer(1);
+    line[pos_f2013_naam] = CellValue::text("Janssens");
+    line[pos_f2015_adres] = CellValue::text("Kerkstraat 1");
+    line[pos_f2017_gemeente] = CellValue::text("Gent");
+    line[pos_f2018_landwoonplaats] = CellValue::integer(150);
+    return line;
+}
+
 // A debug log whose lines (message text only) can be read back.
 class CapturedLog {
 public:
