@@ -14,6 +14,7 @@
 
 #include "app/gui/file_chooser.h"
 #include "app/user_dialogs.h"
+#include "tests/support/recording_dialogs.h"
 
 namespace fiche::test {
 
@@ -35,28 +36,6 @@ private:
     std::deque<std::string> answers_;
 };
 
-struct ShownBox {
-    std::string kind;  // "information", "error" or "final"
-    std::string title;
-    std::string text;
-    bool operator==(const ShownBox&) const = default;
-};
-
-class RecordingDialogs final : public UserDialogs {
-public:
-    void information(std::string_view title, std::string_view text) override {
-        boxes.push_back({"information", std::string(title), std::string(text)});
-    }
-    void error(std::string_view title, std::string_view text) override {
-        boxes.push_back({"error", std::string(title), std::string(text)});
-    }
-    void pause_after_error() override {}
-    void final_message(std::string_view title, std::string_view xml_file, std::string_view print_file) override {
-        boxes.push_back({"final", std::string(title), std::string(xml_file) + "|" + std::string(print_file)});
-    }
-
-    std::vector<ShownBox> boxes;
-};
 
 // Waits on the event loop for the next modal widget, hands it to `answer`
 // (which must close it), and stops looking when it goes out of scope.

@@ -12,6 +12,7 @@ struct ShownBox {
     std::string kind;  // "information", "error", "final"
     std::string title;
     std::string text;
+    bool operator==(const ShownBox&) const = default;
 };
 
 class RecordingDialogs final : public UserDialogs {
