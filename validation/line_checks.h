@@ -6,6 +6,7 @@
 #include "validation/cell_position.h"
 #include "validation/failure_recorder.h"
 #include "workbook/cell_value.h"
+#include "workbook/input_workbook.h"
 
 namespace fiche {
 
@@ -43,5 +44,9 @@ void Check_voornamen(const CellPosition& pos_eerstveld, const CellValue& f2011_n
 void Check_2031(const CellPosition& pos_eerstveld, const CellPosition& pos_tweedeveld,
                 const CellValue& f50_2031_nihil, const CellValue& f50_2065_werkelijkbetaaldb,
                 FailureRecorder& failures);
+
+// The five checks on one line of sheet row `rijnr`, in their order, each
+// with the coordinates and values of the fields it ties together.
+void check_line(std::int64_t rijnr, const Line& line, FailureRecorder& failures);
 
 }  // namespace fiche

@@ -88,21 +88,7 @@ void validate_line(std::int64_t rijnr, const Line& line, FailureRecorder& failur
     for (const ResolvedLineField& f : resolved_line_fields())
         Validate_28150(CellPosition{rijnr, f.pos}, *f.entry, line[static_cast<std::size_t>(f.pos)], failures, log);
 
-    const auto at = [&](int pos) -> const CellValue& { return line[static_cast<std::size_t>(pos)]; };
-    const auto cell = [&](int pos) { return CellPosition{rijnr, pos}; };
-
-    Check_2110(cell(pos_f50_2030_aardpersoon), cell(pos_f2011_nationaalnr), cell(pos_f50_2110_kbonbr),
-               at(pos_f50_2030_aardpersoon), at(pos_f2011_nationaalnr), at(pos_f50_2110_kbonbr), failures);
-    Check_totaal(cell(pos_f50_2064_totaal), at(pos_f50_2060_commissies), at(pos_f50_2061_erelonenofvacatie),
-                 at(pos_f50_2062_voordelenaardbedrag), at(pos_f50_2063_kosten), at(pos_f50_2064_totaal),
-                 at(pos_f50_2066_sportremuneration), at(pos_f50_2067_managerremuneration), failures);
-    Check_identificatie(cell(pos_f2011_nationaalnr), at(pos_f2011_nationaalnr), at(pos_f2013_naam),
-                        at(pos_f2015_adres), at(pos_f2016_postcodebelgisch), at(pos_f2017_gemeente),
-                        at(pos_f2018_landwoonplaats), failures);
-    Check_voornamen(cell(pos_f2114_voornamen), at(pos_f2011_nationaalnr), at(pos_f50_2030_aardpersoon),
-                    at(pos_f50_2110_kbonbr), at(pos_f2114_voornamen), failures);
-    Check_2031(cell(pos_f50_2031_nihil), cell(pos_f50_2065_werkelijkbetaaldb), at(pos_f50_2031_nihil),
-               at(pos_f50_2065_werkelijkbetaaldb), failures);
+    check_line(rijnr, line, failures);
 }
 
 }  // namespace

@@ -24,24 +24,6 @@ CellValue text(std::string t) { return CellValue::text(std::move(t)); }
 CellValue integer(std::int64_t v) { return CellValue::integer(v); }
 CellValue real(double v) { return CellValue::real(v); }
 
-// The five checks on one line, in the pass's order and with its coordinates.
-void run_checks(const Line& l, FailureRecorder& failures) {
-    const auto at = [&](int pos) -> const CellValue& { return l[static_cast<std::size_t>(pos)]; };
-    const auto cell = [](int pos) { return CellPosition{row, pos}; };
-    Check_2110(cell(pos_f50_2030_aardpersoon), cell(pos_f2011_nationaalnr), cell(pos_f50_2110_kbonbr),
-               at(pos_f50_2030_aardpersoon), at(pos_f2011_nationaalnr), at(pos_f50_2110_kbonbr), failures);
-    Check_totaal(cell(pos_f50_2064_totaal), at(pos_f50_2060_commissies), at(pos_f50_2061_erelonenofvacatie),
-                 at(pos_f50_2062_voordelenaardbedrag), at(pos_f50_2063_kosten), at(pos_f50_2064_totaal),
-                 at(pos_f50_2066_sportremuneration), at(pos_f50_2067_managerremuneration), failures);
-    Check_identificatie(cell(pos_f2011_nationaalnr), at(pos_f2011_nationaalnr), at(pos_f2013_naam),
-                        at(pos_f2015_adres), at(pos_f2016_postcodebelgisch), at(pos_f2017_gemeente),
-                        at(pos_f2018_landwoonplaats), failures);
-    Check_voornamen(cell(pos_f2114_voornamen), at(pos_f2011_nationaalnr), at(pos_f50_2030_aardpersoon),
-                    at(pos_f50_2110_kbonbr), at(pos_f2114_voornamen), failures);
-    Check_2031(cell(pos_f50_2031_nihil), cell(pos_f50_2065_werkelijkbetaaldb), at(pos_f50_2031_nihil),
-               at(pos_f50_2065_werkelijkbetaaldb), failures);
-}
-
 using Cells = std::vector<std::pair<int, CellValue>>;
 
 // Name, address, post code, municipality and country filled, so that only
@@ -91,7 +73,7 @@ class LineChecks : public ::testing::TestWithParam<CheckCase> {};
 
 TEST_P(LineChecks, WriteExactlyTheExpectedLines) {
     ReportFixture fx;
-    run_checks(GetParam().line, fx.failures);
+    check_line(row, GetParam().line, fx.failures);
     EXPECT_EQ(fx.lines(), GetParam().expected);
     EXPECT_EQ(fx.failures.fout(), !GetParam().expected.empty());
 }
