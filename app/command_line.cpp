@@ -8,8 +8,8 @@
 #include "app/input_choice.h"
 #include "app/run_settings.h"
 #include "app/terminal_dialogs.h"
-#include "output/output_error.h"
-#include "output/templates.h"
+#include "platform/output_error.h"
+#include "templates/templates.h"
 
 namespace fiche {
 namespace {

@@ -8,16 +8,16 @@
 #include <optional>
 
 #include "app/input_choice.h"
-#include "output/atomic_file.h"
-#include "output/conversions.h"
-#include "output/declaration.h"
-#include "output/line_pass_worker.h"
-#include "output/output_error.h"
-#include "output/print_merge_workbook.h"
+#include "platform/atomic_file.h"
+#include "declaration/conversions.h"
+#include "declaration/declaration.h"
+#include "declaration/line_pass_worker.h"
+#include "platform/output_error.h"
+#include "printmerge/print_merge_workbook.h"
 #include "validation/error_report.h"
 #include "validation/validation_pass.h"
-#include "workbook/input_error.h"
-#include "workbook/input_workbook.h"
+#include "xlsx/input_error.h"
+#include "form/input_workbook.h"
 
 namespace fiche {
 namespace {

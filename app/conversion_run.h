@@ -9,8 +9,8 @@
 
 #include "app/exit_status.h"
 #include "app/user_dialogs.h"
-#include "workbook/cell_value.h"
-#include "workbook/debug_log.h"
+#include "base/cell_value.h"
+#include "base/debug_log.h"
 
 namespace fiche {
 

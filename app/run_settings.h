@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "workbook/debug_log.h"
+#include "base/debug_log.h"
 
 namespace fiche {
 

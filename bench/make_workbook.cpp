@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <string>
 
-#include "output/templates.h"
+#include "templates/templates.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "output/output_error.h"
-#include "output/templates.h"
+#include "platform/output_error.h"
+#include "templates/templates.h"
 
 namespace {
 

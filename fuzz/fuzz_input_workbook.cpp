@@ -9,8 +9,8 @@
 #include <filesystem>
 
 #include "fuzz/fuzz_package.h"
-#include "workbook/input_error.h"
-#include "workbook/input_workbook.h"
+#include "xlsx/input_error.h"
+#include "form/input_workbook.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include <string>
 
 #include "fuzz/fuzz_package.h"
-#include "output/output_error.h"
-#include "output/print_merge_workbook.h"
-#include "output/print_row.h"
-#include "workbook/input_error.h"
+#include "platform/output_error.h"
+#include "printmerge/print_merge_workbook.h"
+#include "printmerge/print_row.h"
+#include "xlsx/input_error.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_package.h"
-#include "output/templates.h"
+#include "templates/templates.h"
 #include "tests/support/raw_xlsx.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/workbook_builder.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "workbook/cell_value.h"
+#include "base/cell_value.h"
 
 namespace fiche {
 

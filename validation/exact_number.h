@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "workbook/cell_value.h"
+#include "base/cell_value.h"
 
 namespace fiche {
 

@@ -8,8 +8,8 @@
 #include "validation/cell_position.h"
 #include "validation/failure_recorder.h"
 #include "validation/schema.h"
-#include "workbook/cell_value.h"
-#include "workbook/debug_log.h"
+#include "base/cell_value.h"
+#include "base/debug_log.h"
 
 namespace fiche {
 

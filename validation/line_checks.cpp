@@ -4,7 +4,7 @@
 #include <string>
 
 #include "validation/exact_number.h"
-#include "workbook/utf8.h"
+#include "xlsx/utf8.h"
 
 namespace fiche {
 namespace {

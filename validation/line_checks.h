@@ -5,8 +5,8 @@
 
 #include "validation/cell_position.h"
 #include "validation/failure_recorder.h"
-#include "workbook/cell_value.h"
-#include "workbook/input_workbook.h"
+#include "base/cell_value.h"
+#include "form/input_workbook.h"
 
 namespace fiche {
 

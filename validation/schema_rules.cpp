@@ -5,7 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "workbook/utf8.h"
+#include "xlsx/utf8.h"
 
 namespace fiche {
 namespace {

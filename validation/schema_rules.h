@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "validation/schema.h"
-#include "workbook/cell_value.h"
+#include "base/cell_value.h"
 
 namespace fiche {
 

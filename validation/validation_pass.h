@@ -7,8 +7,8 @@
 #include <string>
 
 #include "validation/error_report.h"
-#include "workbook/debug_log.h"
-#include "workbook/input_workbook.h"
+#include "base/debug_log.h"
+#include "form/input_workbook.h"
 
 namespace fiche {
 

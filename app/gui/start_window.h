@@ -12,7 +12,7 @@
 #include "app/gui/file_chooser.h"
 #include "app/gui/start_canvas.h"
 #include "app/user_dialogs.h"
-#include "workbook/debug_log.h"
+#include "base/debug_log.h"
 
 namespace fiche {
 

@@ -12,7 +12,7 @@
 #include <map>
 
 #include "app/conversion_run.h"
-#include "output/raw_deflate.h"
+#include "xlsx/raw_deflate.h"
 #include "tests/robustness/private_tmpfs.h"
 #include "tests/support/recording_dialogs.h"
 #include "tests/support/temp_folder.h"

@@ -10,8 +10,8 @@
 
 #include "tests/support/raw_xlsx.h"
 #include "tests/support/temp_folder.h"
-#include "workbook/input_error.h"
-#include "workbook/input_workbook.h"
+#include "xlsx/input_error.h"
+#include "form/input_workbook.h"
 
 namespace fiche {
 namespace {

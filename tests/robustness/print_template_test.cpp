@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "output/print_merge_workbook.h"
-#include "output/print_row.h"
+#include "printmerge/print_merge_workbook.h"
+#include "printmerge/print_row.h"
 #include "tests/support/raw_xlsx.h"
 #include "tests/support/temp_folder.h"
-#include "workbook/input_error.h"
+#include "xlsx/input_error.h"
 
 namespace fiche {
 namespace {

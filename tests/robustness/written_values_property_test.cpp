@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "output/declaration.h"
-#include "output/print_merge_workbook.h"
-#include "output/print_row.h"
+#include "declaration/declaration.h"
+#include "printmerge/print_merge_workbook.h"
+#include "printmerge/print_row.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/workbook_builder.h"
 #include "validation/error_report.h"
@@ -255,7 +255,7 @@ TEST(WrittenValues, WhateverPassesValidationIsWrittenSoundlyByBothWriters) {
 
     const fs::path xml = folder / "fiches.xml";
     test::write_file(xml, document);
-    const std::string schema = std::string(FICHE_SOURCE_DIR) + "/tests/output/data/belcotax-2023.xsd";
+    const std::string schema = std::string(FICHE_SOURCE_DIR) + "/tests/declaration/data/belcotax-2023.xsd";
     const std::string validate = "xmllint --noout --nonet --schema '" + schema + "' '" + xml.string() + "' 2>'" +
                                  (folder / "xmllint.txt").string() + "'";
     EXPECT_EQ(std::system(validate.c_str()), 0) << test::read_file(folder / "xmllint.txt");

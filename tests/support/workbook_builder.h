@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "workbook/cell_value.h"
-#include "workbook/input_workbook.h"
+#include "base/cell_value.h"
+#include "form/input_workbook.h"
 
 namespace fiche::test {
 

@@ -8,7 +8,7 @@
 
 #include "tests/validation/report_fixture.h"
 #include "validation/line_checks.h"
-#include "workbook/input_workbook.h"
+#include "form/input_workbook.h"
 
 namespace fiche {
 namespace {

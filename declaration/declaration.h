@@ -1,0 +1,57 @@
+#pragma once
+// The declaration document: opening records, one Fiche28150 per line, and
+// closing records with counts and control totals. The text is written to a
+// sink as it is built (the opening records, then one piece per fiche, then the
+// closing records), one element per line, UTF-8, no indentation, "\n" line
+// ends. The one leaf that can be empty, f2114_voornamen, is written as
+// <f2114_voornamen></f2114_voornamen>.
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "printmerge/print_row.h"
+#include "base/debug_log.h"
+#include "form/input_workbook.h"
+
+namespace fiche {
+
+// Receives the document text piece by piece.
+using TextSink = std::function<void(std::string_view)>;
+
+// Receives the print row of each line, right after its fiche record.
+using PrintRowSink = std::function<void(const Lijn&)>;
+
+// The three figures the line pass hands to the closing records.
+struct LinePassFigures {
+    std::int64_t aantal_lijnen = 0;        // N
+    std::int64_t som_volgnummers = 0;      // 1 + 2 + ... + N
+    std::int64_t som_totaalcontrole = 0;   // sum of f50_2059_totaalcontrole
+};
+
+// An amount, a control total or a sum that does not fit 64 bits: the
+// declaration cannot carry it. The message is Dutch and names the row.
+class AmountOverflow : public std::runtime_error {
+public:
+    explicit AmountOverflow(const std::string& message) : std::runtime_error(message) {}
+};
+
+// The document's parts apart, for a caller that runs the line pass itself
+// (LinePass in output/line_pass.h): write_declaration is these two around
+// the line pass. The closing records throw AmountOverflow.
+void write_opening_records(const TextSink& out, const GeneralData& general, const std::string& v0011_aanmaakdatum);
+void write_closing_records(const TextSink& out, const GeneralData& general, const LinePassFigures& figures);
+
+// Writes the whole document for a workbook that passed validation:
+// opening records, line pass (calling `print_row` per line), closing records.
+// Throws AmountOverflow; whatever `out` throws passes through.
+LinePassFigures write_declaration(const TextSink& out,
+                                  const GeneralData& general,
+                                  const std::string& v0011_aanmaakdatum,
+                                  const LineSheet& lines,
+                                  const PrintRowSink& print_row,
+                                  const DebugLog& log);
+
+}  // namespace fiche

@@ -1,0 +1,135 @@
+#include "xlsx/excel_date.h"
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+
+namespace fiche {
+namespace {
+
+using namespace std::chrono;
+
+constexpr std::int64_t micros_per_day = 86'400'000'000;
+constexpr std::int64_t micros_per_second = 1'000'000;
+
+// Beyond every serial of year 9999 in either system; guards the cast below.
+constexpr double serial_ceiling = 3'000'000.0;
+
+std::optional<DateTime> make_date_time(sys_days day, std::int64_t micros_of_day) {
+    const year_month_day date(day);
+    if (int(date.year()) > 9999 || int(date.year()) < 1) return std::nullopt;
+    DateTime result;
+    result.year = int(date.year());
+    result.month = static_cast<int>(unsigned(date.month()));
+    result.day = static_cast<int>(unsigned(date.day()));
+    const std::int64_t seconds = micros_of_day / micros_per_second;
+    result.hour = static_cast<int>(seconds / 3600);
+    result.minute = static_cast<int>(seconds / 60 % 60);
+    result.second = static_cast<int>(seconds % 60);
+    result.microsecond = static_cast<int>(micros_of_day % micros_per_second);
+    return result;
+}
+
+// Reads exactly `width` digits at `pos`, advancing it.
+std::optional<int> digits(std::string_view text, std::size_t& pos, std::size_t width) {
+    if (pos + width > text.size()) return std::nullopt;
+    int value = 0;
+    for (std::size_t i = pos; i < pos + width; ++i) {
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        value = value * 10 + (text[i] - '0');
+    }
+    pos += width;
+    return value;
+}
+
+bool take(std::string_view text, std::size_t& pos, char expected) {
+    if (pos < text.size() && text[pos] == expected) {
+        ++pos;
+        return true;
+    }
+    return false;
+}
+
+// Z, +hh:mm, -hh:mm, +hhmm or +hh at the end of the text.
+bool is_zone(std::string_view zone) {
+    if (zone == "Z") return true;
+    if (zone.empty() || (zone[0] != '+' && zone[0] != '-')) return false;
+    std::size_t pos = 1;
+    if (!digits(zone, pos, 2)) return false;
+    if (pos == zone.size()) return true;
+    take(zone, pos, ':');
+    return digits(zone, pos, 2) && pos == zone.size();
+}
+
+}  // namespace
+
+std::optional<DateTime> date_time_from_serial(double serial, DateSystem system) {
+    if (!(serial >= 0.0) || serial >= serial_ceiling) return std::nullopt;  // also refuses NaN
+
+    const double whole = std::floor(serial);
+    std::int64_t day_number = static_cast<std::int64_t>(whole);
+    std::int64_t micros = std::llround((serial - whole) * static_cast<double>(micros_per_day));
+    if (micros >= micros_per_day) {
+        ++day_number;
+        micros -= micros_per_day;
+    }
+
+    sys_days day;
+    if (system == DateSystem::From1904) {
+        day = sys_days(year(1904) / January / 1) + days(day_number);
+    } else if (day_number < 60) {
+        day = sys_days(year(1899) / December / 31) + days(day_number);
+    } else if (day_number == 60) {
+        day = sys_days(year(1900) / February / 28);
+    } else {
+        day = sys_days(year(1899) / December / 30) + days(day_number);
+    }
+    return make_date_time(day, micros);
+}
+
+std::optional<DateTime> parse_iso_date_time(std::string_view text) {
+    std::size_t pos = 0;
+    const auto y = digits(text, pos, 4);
+    if (!y || !take(text, pos, '-')) return std::nullopt;
+    const auto mo = digits(text, pos, 2);
+    if (!mo || !take(text, pos, '-')) return std::nullopt;
+    const auto d = digits(text, pos, 2);
+    if (!d) return std::nullopt;
+    const year_month_day date{year(*y), month(static_cast<unsigned>(*mo)), day(static_cast<unsigned>(*d))};
+    if (!date.ok() || *y < 1) return std::nullopt;
+
+    std::int64_t micros = 0;
+    if (take(text, pos, 'T')) {
+        const auto h = digits(text, pos, 2);
+        if (!h || !take(text, pos, ':')) return std::nullopt;
+        const auto mi = digits(text, pos, 2);
+        if (!mi) return std::nullopt;
+        int s = 0;
+        double fraction = 0.0;
+        if (take(text, pos, ':')) {
+            const auto sec = digits(text, pos, 2);
+            if (!sec) return std::nullopt;
+            s = *sec;
+            if (pos < text.size() && text[pos] == '.') {
+                const std::size_t begin = pos;
+                ++pos;
+                while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') ++pos;
+                if (pos == begin + 1) return std::nullopt;
+                std::from_chars(text.data() + begin, text.data() + pos, fraction);
+            }
+        }
+        if (*h > 23 || *mi > 59 || s > 59) return std::nullopt;
+        micros = ((*h * 60 + *mi) * 60 + s) * micros_per_second + std::llround(fraction * micros_per_second);
+    }
+    if (pos != text.size() && !is_zone(text.substr(pos))) return std::nullopt;
+
+    sys_days day = sys_days(date);
+    if (micros >= micros_per_day) {  // .9999995 rounded up at 23:59:59
+        day += days(1);
+        micros -= micros_per_day;
+    }
+    return make_date_time(day, micros);
+}
+
+}  // namespace fiche

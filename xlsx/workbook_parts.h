@@ -1,0 +1,37 @@
+#pragma once
+// The parts of a workbook package that the reader needs, found the way a
+// spreadsheet program finds them: the workbook part through the package
+// relationships, the sheets in the order of <sheets> in the workbook part,
+// each resolved through the workbook's relationships (a sheet's part name
+// says nothing about its position).
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "xlsx/excel_date.h"
+#include "xlsx/xlsx_package.h"
+
+namespace fiche {
+
+struct WorkbookParts {
+    std::string workbook;                 // e.g. "xl/workbook.xml"
+    std::vector<std::string> worksheets;  // in workbook order; chartsheets and the like left out
+    std::string shared_strings;           // empty when the workbook has none
+    std::string styles;                   // empty when the workbook has none
+    DateSystem date_system = DateSystem::From1900;
+};
+
+// Throws InputError when the workbook part or a worksheet it names is missing.
+WorkbookParts find_workbook_parts(const XlsxPackage& package);
+
+// The part name that a relationship target points to: an absolute target
+// ("/xl/worksheets/sheet1.xml") from the package root, a relative one
+// ("worksheets/sheet1.xml", "../media/x.png") from the folder of `source_part`;
+// "%20"-style escapes decoded.
+std::string resolve_relationship_target(std::string_view source_part, std::string_view target);
+
+// "xl/_rels/workbook.xml.rels" for "xl/workbook.xml".
+std::string relationships_part_of(std::string_view part);
+
+}  // namespace fiche

@@ -1,0 +1,202 @@
+#include "xlsx/xlsx_package.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <fstream>
+#include <new>
+
+#include "xlsx/reader_errors.h"
+#include "xlsx/reader_limits.h"
+
+namespace fiche {
+namespace {
+
+constexpr std::array<unsigned char, 8> ole2_signature{0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+
+std::string lower_ascii(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+std::string zip_error_text(int code) {
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    std::string text = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    return text;
+}
+
+std::string mib(std::uint64_t bytes) {
+    return std::to_string(bytes >> 20) + " MiB";
+}
+
+std::string part_text(std::string_view part) {
+    return "het onderdeel " + std::string(part);
+}
+
+std::uint64_t limit_of(PartKind kind) {
+    switch (kind) {
+        case PartKind::Worksheet: return reader_limits::max_worksheet_bytes;
+        case PartKind::SharedStrings: return reader_limits::max_shared_strings_bytes;
+        case PartKind::Small: return reader_limits::max_small_part_bytes;
+    }
+    return reader_limits::max_small_part_bytes;
+}
+
+// Looks at the first bytes before libzip does, so that an old .xls file or a
+// password-protected workbook gets a message the user can act on.
+void check_file_signature(const std::filesystem::path& path, const std::string& file) {
+    std::error_code ignored;
+    const auto status = std::filesystem::status(path, ignored);
+    if (!std::filesystem::exists(status)) throw_cannot_open(file, "het bestaat niet");
+    if (std::filesystem::is_directory(status)) throw_cannot_open(file, "het is een map en geen bestand");
+    // Opening a named pipe or a device would wait for a writer or read forever.
+    if (!std::filesystem::is_regular_file(status)) throw_cannot_open(file, "het is geen gewoon bestand");
+
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw_cannot_open(file,
+                          "het kan niet gelezen worden (geen leesrechten, of het is in gebruik door een ander programma)");
+    std::array<char, 8> head{};
+    in.read(head.data(), head.size());
+    const auto got = static_cast<std::size_t>(in.gcount());
+
+    if (lower_ascii(path.extension().string()) == ".xls") throw_old_excel_file(file);
+    if (got == head.size() && std::memcmp(head.data(), ole2_signature.data(), head.size()) == 0)
+        throw_old_or_protected_file(file);
+    if (got < 4 || head[0] != 'P' || head[1] != 'K') throw_not_a_workbook(file);
+}
+
+}  // namespace
+
+void PartReader::FileCloser::operator()(zip_file* file) const {
+    zip_fclose(file);
+}
+
+PartReader::PartReader(std::unique_ptr<zip_file, FileCloser> handle, std::string file, std::string part,
+                       std::uint64_t declared_size, std::uint64_t compressed_size)
+    : handle_(std::move(handle)),
+      file_(std::move(file)),
+      part_(std::move(part)),
+      declared_size_(declared_size),
+      compressed_size_(compressed_size) {}
+
+PartReader::PartReader(PartReader&&) noexcept = default;
+PartReader& PartReader::operator=(PartReader&&) noexcept = default;
+PartReader::~PartReader() = default;
+
+std::size_t PartReader::read(char* destination, std::size_t capacity) {
+    const zip_int64_t got = zip_fread(handle_.get(), destination, capacity);
+    if (got < 0)
+        throw_damaged(file_, part_text(part_) + " kan niet uitgepakt worden (" + zip_file_strerror(handle_.get()) + ")");
+    produced_ += static_cast<std::uint64_t>(got);
+    // The declared size was checked against the limits when the part was
+    // opened; a part that inflates beyond it lied about its size.
+    if (produced_ > declared_size_)
+        throw_refused(file_, part_text(part_) + " pakt uit tot meer dan de " + std::to_string(declared_size_) +
+                                 " bytes die het zip-pakket opgeeft (" + std::to_string(compressed_size_) +
+                                 " bytes samengeperst)");
+    return static_cast<std::size_t>(got);
+}
+
+void XlsxPackage::ArchiveCloser::operator()(zip* archive) const {
+    zip_discard(archive);  // read-only: nothing to write back
+}
+
+XlsxPackage::XlsxPackage(std::unique_ptr<zip, ArchiveCloser> archive, std::string file)
+    : archive_(std::move(archive)), file_(std::move(file)) {}
+
+XlsxPackage::XlsxPackage(XlsxPackage&&) noexcept = default;
+XlsxPackage& XlsxPackage::operator=(XlsxPackage&&) noexcept = default;
+XlsxPackage::~XlsxPackage() = default;
+
+XlsxPackage XlsxPackage::open(const std::filesystem::path& path) {
+    std::string file = path.string();
+    check_file_signature(path, file);
+
+    int error = 0;
+    std::unique_ptr<zip, ArchiveCloser> archive(zip_open(file.c_str(), ZIP_RDONLY, &error));
+    if (archive == nullptr) {
+        switch (error) {
+            case ZIP_ER_MEMORY: throw std::bad_alloc();
+            case ZIP_ER_NOENT:
+            case ZIP_ER_OPEN: throw_cannot_open(file, "het kan niet gelezen worden (" + zip_error_text(error) + ")");
+            case ZIP_ER_NOZIP:
+                // It starts like a zip (checked above), so its end is missing.
+                throw_damaged_package(file, "de inhoudsopgave aan het einde van het zip-pakket ontbreekt");
+            default: throw_damaged_package(file, zip_error_text(error));
+        }
+    }
+
+    const zip_int64_t entries = zip_get_num_entries(archive.get(), 0);
+    if (entries > reader_limits::max_zip_entries)
+        throw_refused(file, "het zip-pakket telt " + std::to_string(entries) + " onderdelen, meer dan " +
+                                std::to_string(reader_limits::max_zip_entries));
+    std::uint64_t total = 0;
+    for (zip_int64_t i = 0; i < entries; ++i) {
+        zip_stat_t stat;
+        if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), 0, &stat) != 0) continue;
+        if ((stat.valid & ZIP_STAT_SIZE) != 0) total += std::min<std::uint64_t>(stat.size, reader_limits::max_total_declared_bytes + 1);
+    }
+    if (total > reader_limits::max_total_declared_bytes)
+        throw_refused(file, "het zip-pakket pakt uit tot meer dan " + mib(reader_limits::max_total_declared_bytes));
+
+    return XlsxPackage(std::move(archive), std::move(file));
+}
+
+std::int64_t XlsxPackage::locate(std::string_view part) const {
+    const std::string name(part);
+    return zip_name_locate(archive_.get(), name.c_str(), ZIP_FL_NOCASE);
+}
+
+bool XlsxPackage::contains(std::string_view part) const {
+    return locate(part) >= 0;
+}
+
+PartReader XlsxPackage::open_part(std::string_view part, PartKind kind) const {
+    const std::int64_t index = locate(part);
+    if (index < 0) throw_damaged(file_, part_text(part) + " ontbreekt");
+
+    zip_stat_t stat;
+    if (zip_stat_index(archive_.get(), static_cast<zip_uint64_t>(index), 0, &stat) != 0 ||
+        (stat.valid & (ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE)) != (ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE))
+        throw_damaged_package(file_, part_text(part) + " heeft geen leesbare grootte");
+
+    const std::uint64_t limit = limit_of(kind);
+    if (stat.size > limit)
+        throw_refused(file_, part_text(part) + " is uitgepakt " + mib(stat.size) + " groot, meer dan " + mib(limit));
+    if (stat.size > reader_limits::ratio_checked_from_bytes &&
+        stat.size / std::max<std::uint64_t>(stat.comp_size, 1) > reader_limits::max_compression_ratio)
+        throw_refused(file_, part_text(part) + " is meer dan " + std::to_string(reader_limits::max_compression_ratio) +
+                                 " keer samengeperst (" + std::to_string(stat.comp_size) + " bytes tot " +
+                                 std::to_string(stat.size) + " bytes), zoals een zip-bom");
+
+    std::unique_ptr<zip_file, PartReader::FileCloser> handle(
+        zip_fopen_index(archive_.get(), static_cast<zip_uint64_t>(index), 0));
+    if (handle == nullptr) {
+        const int code = zip_error_code_zip(zip_get_error(archive_.get()));
+        if (code == ZIP_ER_NOPASSWD || code == ZIP_ER_ENCRNOTSUPP)
+            throw_damaged(file_, part_text(part) + " is versleuteld");
+        throw_damaged(file_, part_text(part) + " kan niet gelezen worden (" + zip_strerror(archive_.get()) + ")");
+    }
+    return PartReader(std::move(handle), file_, std::string(part), stat.size, stat.comp_size);
+}
+
+std::string XlsxPackage::read_part(std::string_view part, PartKind kind) const {
+    PartReader reader = open_part(part, kind);
+    std::string bytes;
+    constexpr std::size_t chunk = 64 * 1024;
+    for (;;) {
+        const std::size_t old_size = bytes.size();
+        bytes.resize(old_size + chunk);
+        const std::size_t got = reader.read(bytes.data() + old_size, chunk);
+        bytes.resize(old_size + got);
+        if (got == 0) return bytes;
+    }
+}
+
+}  // namespace fiche
