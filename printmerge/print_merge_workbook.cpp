@@ -31,7 +31,9 @@
 #include "xlsx/background_deflate.h"
 #include "platform/output_error.h"
 #include "xlsx/package_xml_scan.h"
-#include "xlsx/workbook_parts.h"
+#include "xlsx/cell_reference.h"
+#include "xlsx/relationships.h"
+#include "xlsx/sheet_limits.h"
 #include "xlsx/raw_deflate.h"
 #include "printmerge/sheet_rows_xml.h"
 #include "xlsx/spill_buffer.h"
@@ -47,9 +49,6 @@ constexpr std::uint64_t max_template_file = std::uint64_t{256} << 20;
 constexpr std::uint64_t max_xml_part = std::uint64_t{64} << 20;
 constexpr std::uint64_t max_entry = std::uint64_t{256} << 20;
 constexpr std::uint64_t max_total_uncompressed = std::uint64_t{1} << 30;
-
-// The last row a spreadsheet sheet can have.
-constexpr std::int64_t max_sheet_row = 1048576;
 
 // Row XML is collected up to this size before it goes to the deflate stream,
 // so that zlib works on large pieces instead of one call per row.
@@ -83,38 +82,17 @@ struct TemplateEntry {
     std::int64_t mtime = 0;
 };
 
-// Column number (1 = A) and row of a cell reference such as "AH12"; false
-// when `text` is not one.
-bool parse_cell_ref(std::string_view text, int& column, std::int64_t& row) {
-    std::size_t i = 0;
-    column = 0;
-    while (i < text.size() && text[i] >= 'A' && text[i] <= 'Z' && column <= 16384) {
-        column = column * 26 + (text[i] - 'A' + 1);
-        ++i;
-    }
-    if (i == 0 || i == text.size() || column > 16384) return false;
-    const auto res = std::from_chars(text.data() + i, text.data() + text.size(), row);
-    return res.ec == std::errc() && res.ptr == text.data() + text.size() && row >= 1;
-}
-
 // The range the sheet covers once rows up to `last_row` are in columns A to
 // AH: the template's own range widened, or A1:AH{last_row} when it has none
 // that can be read.
 std::string widened_dimension(std::string_view ref, std::int64_t last_row) {
-    int first_column = 1;
-    int end_column = 1;
-    std::int64_t first_row = 1;
-    std::int64_t end_row = 1;
     const auto colon = ref.find(':');
-    bool ok = parse_cell_ref(ref.substr(0, colon), first_column, first_row);
-    if (ok && colon != std::string_view::npos) {
-        ok = parse_cell_ref(ref.substr(colon + 1), end_column, end_row);
-    } else {
-        end_column = first_column;
-        end_row = first_row;
-    }
-    if (!ok) first_row = 1;
-    return "A" + std::to_string(first_row) + ":" + sheet_column_letters(std::max(end_column, print_row_slots)) +
+    const auto first = parse_cell_reference(ref.substr(0, colon));
+    const auto end = colon == std::string_view::npos ? first : parse_cell_reference(ref.substr(colon + 1));
+    const std::int64_t first_row = first && end ? first->row : 1;
+    const int end_column = first && end ? end->column : 1;
+    const std::int64_t end_row = first && end ? end->row : 1;
+    return "A" + std::to_string(first_row) + ":" + column_letters(std::max(end_column, print_row_slots)) +
            std::to_string(std::max(end_row, last_row));
 }
 
@@ -440,8 +418,8 @@ std::int64_t PrintMergeWorkbook::appended_rows() const { return impl_->appended;
 
 void PrintMergeWorkbook::save(const std::filesystem::path& target) {
     Impl& m = *impl_;
-    if (m.sheet.last_row + m.appended > max_sheet_row) {
-        throw OutputError(target, "een werkblad kan niet meer dan " + std::to_string(max_sheet_row) + " rijen hebben");
+    if (m.sheet.last_row + m.appended > sheet_limits::max_row) {
+        throw OutputError(target, "een werkblad kan niet meer dan " + std::to_string(sheet_limits::max_row) + " rijen hebben");
     }
 
     // The rows segment ends on a byte boundary and stays open, so a later

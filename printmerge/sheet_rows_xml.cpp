@@ -6,18 +6,11 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "xlsx/cell_reference.h"
+#include "xlsx/excel_date.h"
+
 namespace fiche {
 namespace {
-
-// Days from 1970-01-01 to a proleptic Gregorian date.
-std::int64_t days_from_civil(std::int64_t y, int m, int d) {
-    y -= m <= 2 ? 1 : 0;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const std::int64_t yoe = y - era * 400;
-    const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
 
 void append_integer(std::string& out, std::int64_t v) {
     char buf[24];
@@ -91,7 +84,7 @@ bool needs_care(unsigned char c) { return c < 0x20 || c >= 0x80 || c == '&' || c
 const std::array<std::string, print_row_slots>& slot_columns() {
     static const std::array<std::string, print_row_slots> columns = [] {
         std::array<std::string, print_row_slots> c;
-        for (int i = 0; i < print_row_slots; ++i) c[static_cast<std::size_t>(i)] = sheet_column_letters(i + 1);
+        for (int i = 0; i < print_row_slots; ++i) c[static_cast<std::size_t>(i)] = column_letters(i + 1);
         return c;
     }();
     return columns;
@@ -147,33 +140,6 @@ struct CellWriter {
 };
 
 }  // namespace
-
-std::string sheet_column_letters(int column) {
-    if (column < 1) throw std::logic_error("sheet_column_letters: column below 1");
-    std::string letters;
-    while (column > 0) {
-        const int rest = (column - 1) % 26;
-        letters.insert(letters.begin(), static_cast<char>('A' + rest));
-        column = (column - 1) / 26;
-    }
-    return letters;
-}
-
-std::optional<double> date_serial(const DateTime& when, bool date1904) {
-    const std::int64_t day = days_from_civil(when.year, when.month, when.day);
-    std::int64_t serial_day = 0;
-    if (date1904) {
-        serial_day = day - days_from_civil(1904, 1, 1);
-    } else if (day >= days_from_civil(1900, 3, 1)) {
-        serial_day = day - days_from_civil(1899, 12, 30);
-    } else {
-        serial_day = day - days_from_civil(1899, 12, 31);
-        if (serial_day < 1) return std::nullopt;
-    }
-    if (serial_day < 0) return std::nullopt;
-    const double seconds = when.hour * 3600.0 + when.minute * 60.0 + when.second + when.microsecond / 1e6;
-    return static_cast<double>(serial_day) + seconds / 86400.0;
-}
 
 void append_cell_text(std::string& out, std::string_view text) {
     std::size_t plain_from = 0;
@@ -267,7 +233,8 @@ bool append_row_xml(std::string& out, std::int64_t row, const Lijn& lijn, const 
             case CellValue::Kind::Text: cell.inline_text(column, value.as_text()); break;
             case CellValue::Kind::Boolean: cell.value(column, " t=\"b\"", value.as_boolean() ? "1" : "0"); break;
             case CellValue::Kind::DateTime: {
-                const auto serial = date_serial(value.as_date_time(), style.date1904);
+                const auto serial = date_serial(value.as_date_time(),
+                                                style.date1904 ? DateSystem::From1904 : DateSystem::From1900);
                 if (!serial) {
                     cell.inline_text(column, value_text(value));
                     break;

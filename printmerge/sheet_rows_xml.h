@@ -26,16 +26,6 @@ struct SheetRowStyle {
     bool date1904 = false;
 };
 
-// "A" for 1, "Z" for 26, "AA" for 27, ... "AH" for 34.
-std::string sheet_column_letters(int column);
-
-// The serial day number that a spreadsheet stores for `when`: whole days
-// since the epoch plus the time of day as a fraction. In the 1900 system the
-// serial of a date from 1900-03-01 on counts from 1899-12-30, one before that
-// from 1899-12-31 (serial 60 is the phantom 29 February 1900). Empty for a
-// date before the epoch, which a spreadsheet cannot hold as a date.
-std::optional<double> date_serial(const DateTime& when, bool date1904);
-
 // Appends `text` as character data of an element: markup escaped, a carriage
 // return kept as a character reference, and characters that XML cannot carry
 // written as _xHHHH_ (a literal "_xHHHH_" in the text gets its underscore

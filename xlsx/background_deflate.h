@@ -7,14 +7,9 @@
 // written, exactly as on one thread: the compressed bytes never depend on
 // timing. At most `max_queued` pieces wait, which bounds the memory.
 
-#include <condition_variable>
-#include <deque>
-#include <exception>
-#include <mutex>
 #include <string>
-#include <thread>
-#include <vector>
 
+#include "base/bounded_worker.h"
 #include "xlsx/raw_deflate.h"
 
 namespace fiche {
@@ -42,19 +37,8 @@ public:
     RawDeflate& drained();
 
 private:
-    void work();
-    void rethrow_failure() const;
-
     RawDeflate deflate_;
-    std::mutex mutex_;
-    std::condition_variable work_ready_;
-    std::condition_variable work_done_;
-    std::deque<std::string> queue_;
-    std::vector<std::string> spare_;  // emptied buffers, handed back to write()
-    bool busy_ = false;
-    bool stopping_ = false;
-    std::exception_ptr failure_;
-    std::thread worker_;  // last: starts once everything above exists
+    BoundedWorker<std::string> worker_;  // last: starts once the stream exists
 };
 
 }  // namespace fiche

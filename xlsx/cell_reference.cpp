@@ -1,5 +1,7 @@
 #include "xlsx/cell_reference.h"
 
+#include <stdexcept>
+
 #include "xlsx/reader_limits.h"
 
 namespace fiche {
@@ -26,6 +28,16 @@ std::optional<CellReference> parse_cell_reference(std::string_view text) {
     const auto row = parse_row_number(text.substr(letters));
     if (!row) return std::nullopt;
     return CellReference{column, *row};
+}
+
+std::string column_letters(int column) {
+    if (column < 1) throw std::logic_error("column_letters: column below 1");
+    std::string letters;
+    while (column > 0) {
+        letters.insert(letters.begin(), static_cast<char>('A' + (column - 1) % 26));
+        column = (column - 1) / 26;
+    }
+    return letters;
 }
 
 }  // namespace fiche

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace fiche {
@@ -18,5 +19,9 @@ std::optional<CellReference> parse_cell_reference(std::string_view text);
 
 // A row number within 1..1,048,576, or nullopt.
 std::optional<std::int64_t> parse_row_number(std::string_view text);
+
+// "A" for 1, "Z" for 26, "AA" for 27, ... "XFD" for 16,384. A column below 1
+// is a programming error (std::logic_error).
+std::string column_letters(int column);
 
 }  // namespace fiche

@@ -62,6 +62,17 @@ bool is_zone(std::string_view zone) {
     return digits(zone, pos, 2) && pos == zone.size();
 }
 
+// Days from 1970-01-01 to a proleptic Gregorian date, for any day number
+// (the reverse of the serial, without a validity check of its own).
+std::int64_t days_from_civil(std::int64_t y, int m, int d) {
+    y -= m <= 2 ? 1 : 0;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const std::int64_t yoe = y - era * 400;
+    const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
 }  // namespace
 
 std::optional<DateTime> date_time_from_serial(double serial, DateSystem system) {
@@ -130,6 +141,22 @@ std::optional<DateTime> parse_iso_date_time(std::string_view text) {
         micros -= micros_per_day;
     }
     return make_date_time(day, micros);
+}
+
+std::optional<double> date_serial(const DateTime& when, DateSystem system) {
+    const std::int64_t day = days_from_civil(when.year, when.month, when.day);
+    std::int64_t serial_day = 0;
+    if (system == DateSystem::From1904) {
+        serial_day = day - days_from_civil(1904, 1, 1);
+    } else if (day >= days_from_civil(1900, 3, 1)) {
+        serial_day = day - days_from_civil(1899, 12, 30);
+    } else {
+        serial_day = day - days_from_civil(1899, 12, 31);
+        if (serial_day < 1) return std::nullopt;
+    }
+    if (serial_day < 0) return std::nullopt;
+    const double seconds = when.hour * 3600.0 + when.minute * 60.0 + when.second + when.microsecond / 1e6;
+    return static_cast<double>(serial_day) + seconds / 86400.0;
 }
 
 }  // namespace fiche

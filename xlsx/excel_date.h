@@ -33,4 +33,12 @@ std::optional<DateTime> date_time_from_serial(double serial, DateSystem system);
 // is not such a date or names an impossible day or time.
 std::optional<DateTime> parse_iso_date_time(std::string_view text);
 
+// The serial day number that a spreadsheet stores for `when`, the reverse
+// of date_time_from_serial: whole days since the epoch plus the time of day
+// as a fraction. In the 1900 system the serial of a date from 1900-03-01 on
+// counts from 1899-12-30, one before that from 1899-12-31 (serial 60 is the
+// phantom 29 February 1900). Empty for a date before the epoch, which a
+// spreadsheet cannot hold as a date.
+std::optional<double> date_serial(const DateTime& when, DateSystem system);
+
 }  // namespace fiche

@@ -5,11 +5,10 @@
 #include <expat.h>
 #include <memory>
 
+#include "xlsx/sheet_limits.h"
+
 namespace fiche {
 namespace {
-
-// The highest row a spreadsheet sheet can have.
-constexpr std::int64_t max_sheet_row = 1048576;
 
 // With namespace triplets on, expat names an element "uri|local|prefix",
 // "uri|local" in a default namespace, or "local" outside any namespace.
@@ -38,10 +37,6 @@ const char* attribute(const char** atts, std::string_view local, bool namespaced
         if (q.local == local && q.uri.empty() != namespaced) return atts[i + 1];
     }
     return nullptr;
-}
-
-bool ends_with(std::string_view s, std::string_view tail) {
-    return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
 }
 
 bool equals_ignoring_case(std::string_view a, std::string_view b) {
@@ -220,7 +215,7 @@ private:
                 const auto res = std::from_chars(text.data(), text.data() + text.size(), row);
                 if (res.ec != std::errc() || res.ptr != text.data() + text.size()) row = 0;
             }
-            if (row < 1 || row > max_sheet_row) {
+            if (row < 1 || row > sheet_limits::max_row) {
                 stop("heeft een ongeldig rijnummer");
                 return;
             }
@@ -297,19 +292,6 @@ std::vector<Relationship> scan_relationships(std::string_view xml) {
     RelationshipsScan scan;
     scan.run(xml, "een relatiedeel");
     return std::move(scan.rels);
-}
-
-const Relationship* find_relationship(const std::vector<Relationship>& rels, std::string_view kind) {
-    const std::string tail = "/" + std::string(kind);
-    for (const Relationship& r : rels)
-        if (!r.external && ends_with(r.type, tail)) return &r;
-    return nullptr;
-}
-
-const Relationship* find_relationship_by_id(const std::vector<Relationship>& rels, std::string_view id) {
-    for (const Relationship& r : rels)
-        if (!r.external && r.id == id) return &r;
-    return nullptr;
 }
 
 WorkbookFacts scan_workbook(std::string_view xml) {

@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "xlsx/relationships.h"
+
 namespace fiche {
 
 // A part the template cannot be used with; the message is Dutch and says
@@ -28,20 +30,8 @@ public:
     explicit PackageXmlError(const std::string& message) : std::runtime_error(message) {}
 };
 
-struct Relationship {
-    std::string id;
-    std::string type;
-    std::string target;
-    bool external = false;
-};
-
-// The Relationship elements of a .rels part.
+// The Relationship elements of a .rels part, in document order.
 std::vector<Relationship> scan_relationships(std::string_view xml);
-
-// The first relationship whose type ends with "/" + `kind` (both the
-// transitional and the strict namespaces end that way); null when none.
-const Relationship* find_relationship(const std::vector<Relationship>& rels, std::string_view kind);
-const Relationship* find_relationship_by_id(const std::vector<Relationship>& rels, std::string_view id);
 
 struct WorkbookFacts {
     std::string first_sheet_rel_id;  // r:id of the first <sheet>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "xlsx/cell_reference.h"
 #include "xlsx/input_error.h"
 
 namespace fiche {
@@ -55,17 +56,6 @@ void throw_bad_cell(std::string_view file, std::string_view part, std::string_vi
     throw InputError(file_text(file) + " is beschadigd: cel " + std::string(cell) + " in het onderdeel " +
                      std::string(part) + " " + std::string(detail) +
                      ". Sla de werkmap opnieuw op in Excel en kies ze opnieuw.");
-}
-
-std::string column_letters(int column) {
-    std::string letters;
-    while (column > 0) {
-        const int digit = (column - 1) % 26;
-        letters.push_back(static_cast<char>('A' + digit));
-        column = (column - 1) / 26;
-    }
-    std::reverse(letters.begin(), letters.end());
-    return letters;
 }
 
 std::string cell_name(std::int64_t row, int column) {

@@ -39,7 +39,4 @@ namespace fiche {
 // "A7": the column letters and row number of a cell, for messages.
 std::string cell_name(std::int64_t row, int column);
 
-// "AB" for column 28 (counted from 1).
-std::string column_letters(int column);
-
 }  // namespace fiche

@@ -28,6 +28,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "xlsx/sheet_limits.h"
+
 namespace fiche::reader_limits {
 
 inline constexpr std::int64_t max_zip_entries = 10'000;
@@ -43,7 +45,8 @@ inline constexpr std::uint64_t max_compression_ratio = 200;
 inline constexpr std::size_t max_cell_text_bytes = std::size_t{1} << 20;
 inline constexpr int max_xml_depth = 256;
 
-inline constexpr std::int64_t max_row = 1'048'576;
-inline constexpr int max_column = 16'384;
+// The sheet's own bounds, under the names the reader has always used.
+using sheet_limits::max_column;
+using sheet_limits::max_row;
 
 }  // namespace fiche::reader_limits

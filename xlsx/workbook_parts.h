@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "xlsx/excel_date.h"
+#include "xlsx/relationships.h"
 #include "xlsx/xlsx_package.h"
 
 namespace fiche {
@@ -24,14 +25,5 @@ struct WorkbookParts {
 
 // Throws InputError when the workbook part or a worksheet it names is missing.
 WorkbookParts find_workbook_parts(const XlsxPackage& package);
-
-// The part name that a relationship target points to: an absolute target
-// ("/xl/worksheets/sheet1.xml") from the package root, a relative one
-// ("worksheets/sheet1.xml", "../media/x.png") from the folder of `source_part`;
-// "%20"-style escapes decoded.
-std::string resolve_relationship_target(std::string_view source_part, std::string_view target);
-
-// "xl/_rels/workbook.xml.rels" for "xl/workbook.xml".
-std::string relationships_part_of(std::string_view part);
 
 }  // namespace fiche

@@ -10,37 +10,6 @@
 namespace fiche {
 namespace {
 
-TEST(ColumnLetters, BijectiveBase26) {
-    const struct {
-        int column;
-        const char* letters;
-    } cases[] = {{1, "A"}, {26, "Z"}, {27, "AA"}, {34, "AH"}, {52, "AZ"}, {53, "BA"}, {702, "ZZ"}, {703, "AAA"}};
-    for (const auto& c : cases) EXPECT_EQ(sheet_column_letters(c.column), c.letters) << c.column;
-}
-
-TEST(DateSerial, BothDateSystemsAroundTheirEdges) {
-    const struct {
-        DateTime when;
-        bool date1904;
-        std::optional<double> serial;
-    } cases[] = {
-        {{1900, 1, 1}, false, 1.0},
-        {{1900, 2, 28}, false, 59.0},
-        {{1900, 3, 1}, false, 61.0},  // 60 is the phantom 29 February 1900
-        {{2023, 3, 7}, false, 44992.0},
-        {{2023, 3, 7, 12, 0, 0}, false, 44992.5},
-        {{2023, 3, 7, 6, 0, 0, 0}, false, 44992.25},
-        {{1899, 12, 31}, false, std::nullopt},
-        {{1904, 1, 1}, true, 0.0},
-        {{2023, 3, 7}, true, 43530.0},
-        {{1903, 12, 31}, true, std::nullopt},
-    };
-    for (const auto& c : cases) {
-        const auto serial = date_serial(c.when, c.date1904);
-        EXPECT_EQ(serial, c.serial) << value_text(CellValue::date_time(c.when)) << (c.date1904 ? " 1904" : " 1900");
-    }
-}
-
 TEST(AppendCellText, EscapesWhatXmlOrTheCellEscapesWouldChange) {
     const struct {
         std::string text;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "tests/xlsx/reader_test_helpers.h"
 #include "xlsx/cell_styles.h"
@@ -143,6 +144,29 @@ TEST(DateCells, StyleDecidesAndDate1904IsHonoured) {
     const auto line_1904 = test::walk_lines(test::open_raw(folder, raw, "1904.xlsx")).at(0).line;
     EXPECT_EQ(line_1904[0], CellValue::date_time({1984, 3, 6, 0, 0, 0, 0}));
     EXPECT_EQ(line_1904[2], CellValue::integer(29285));
+}
+
+TEST(DateSerial, BothDateSystemsAroundTheirEdges) {
+    const struct {
+        DateTime when;
+        DateSystem system;
+        std::optional<double> serial;
+    } cases[] = {
+        {{1900, 1, 1}, DateSystem::From1900, 1.0},
+        {{1900, 2, 28}, DateSystem::From1900, 59.0},
+        {{1900, 3, 1}, DateSystem::From1900, 61.0},  // 60 is the phantom 29 February 1900
+        {{2023, 3, 7}, DateSystem::From1900, 44992.0},
+        {{2023, 3, 7, 12, 0, 0}, DateSystem::From1900, 44992.5},
+        {{2023, 3, 7, 6, 0, 0, 0}, DateSystem::From1900, 44992.25},
+        {{1899, 12, 31}, DateSystem::From1900, std::nullopt},
+        {{1904, 1, 1}, DateSystem::From1904, 0.0},
+        {{2023, 3, 7}, DateSystem::From1904, 43530.0},
+        {{1903, 12, 31}, DateSystem::From1904, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto serial = date_serial(c.when, c.system);
+        EXPECT_EQ(serial, c.serial) << value_text(CellValue::date_time(c.when)) << (c.system == DateSystem::From1904 ? " 1904" : " 1900");
+    }
 }
 
 }  // namespace
