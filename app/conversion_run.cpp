@@ -1,7 +1,6 @@
 #include "app/conversion_run.h"
 
-#include <chrono>
-#include <ctime>
+#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -9,10 +8,14 @@
 
 #include "app/input_choice.h"
 #include "platform/atomic_file.h"
-#include "declaration/conversions.h"
+#include "form/conversions.h"
 #include "declaration/declaration.h"
+#include "declaration/declaration_writer.h"
 #include "declaration/line_pass_worker.h"
+#include "form/form_year.h"
+#include "platform/local_time.h"
 #include "platform/output_error.h"
+#include "platform/paths.h"
 #include "printmerge/print_merge_workbook.h"
 #include "validation/error_report.h"
 #include "validation/validation_pass.h"
@@ -26,24 +29,9 @@ constexpr const char* onbruikbaar_titel = "Bestand kan niet gebruikt worden";
 constexpr const char* bedrag_titel = "Bedrag te groot";
 constexpr const char* rapport_titel = "Foutenrapport kan niet geschreven worden";
 
-DateTime local_now() {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count() % 1000000;
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
-            static_cast<int>(micros)};
-}
-
 std::string without_extension(const std::string& filename) {
     const std::string extension = file_extension(filename);
     return filename.substr(0, filename.size() - extension.size());
-}
-
-std::string file_name_of(const std::string& filename) {
-    const auto slash = filename.find_last_of('/');
-    return slash == std::string::npos ? filename : filename.substr(slash + 1);
 }
 
 // The lines of a sheet, each handed to `after` once the walk's own visitor
@@ -71,19 +59,26 @@ private:
 // workbook gets no output, and a failure of the output itself (an amount too
 // large, a declaration that cannot be written) is kept and raised by
 // finish(), after a clean validation, where building the outputs after the
-// pass would have met it. Uncommitted, the declaration's temporary file goes
-// with this object.
+// pass would have met it. The debug lines of the outputs are held and written
+// by finish(), so that the log reads as if the outputs were built after the
+// validation. Uncommitted, the declaration's temporary file goes with this
+// object.
 class OutputsAlongValidation {
 public:
-    OutputsAlongValidation(const std::string& xml_file, const GeneralData& general, const std::string& aanmaakdatum,
-                           PrintMergeWorkbook& print_workbook, const ErrorReport& report, const DebugLog& log)
-        : general_(general),
-          report_(report),
+    OutputsAlongValidation(const FormYear& form, const std::string& xml_file, const GeneralData& general,
+                           const std::string& aanmaakdatum, PrintMergeWorkbook& print_workbook,
+                           const ErrorReport& report, const DebugLog& log)
+        : report_(report),
+          log_(log),
+          held_log_(DebugLog::holding(log)),
+          writer_(make_declaration_writer(form, general, aanmaakdatum)),
           print_row_([&print_workbook](const Lijn& lijn) { print_workbook.append_row(lijn); }) {
         attempt([&] {
             declaration_.emplace(xml_file);
-            write_opening_records(out_, general_, aanmaakdatum);
-            pass_.emplace(out_, general_, print_row_, log);
+            std::string opening;
+            writer_->open(opening);
+            out_(opening);
+            pass_.emplace(out_, *writer_, general, print_row_, held_log_);
         });
     }
 
@@ -99,9 +94,20 @@ public:
     // After a clean validation: the closing records, and the declaration
     // file in place. Throws what building the outputs threw, or throws now.
     void finish() {
-        if (failure_) std::rethrow_exception(failure_);
-        const LinePassFigures figures = pass_->finish();
-        write_closing_records(out_, general_, figures);
+        LinePassFigures figures;
+        try {
+            if (failure_) std::rethrow_exception(failure_);
+            figures = pass_->finish();
+        } catch (...) {
+            held_log_.replay_held();
+            throw;
+        }
+        held_log_.replay_held();
+        std::string closing;
+        writer_->close(closing, figures);
+        out_(closing);
+        if (log_.enabled()) log_laid_out_document(*declaration_);
+        log_.debug("Fout: -> %s", false);
         declaration_->commit();
     }
 
@@ -116,8 +122,24 @@ private:
         }
     }
 
-    const GeneralData& general_;
+    // The whole document goes to the debug log, read back from the temporary
+    // file: it is never held in memory as one text otherwise.
+    void log_laid_out_document(AtomicFile& declaration) {
+        declaration.flush();
+        std::string text;
+        if (std::FILE* in = std::fopen(declaration.temp_path().c_str(), "rb")) {
+            char buf[1 << 16];
+            std::size_t n = 0;
+            while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) text.append(buf, n);
+            std::fclose(in);
+        }
+        log_.debug("result  %s", text);
+    }
+
     const ErrorReport& report_;
+    const DebugLog& log_;
+    const DebugLog held_log_;  // the outputs' lines, written once the validation's are
+    const std::unique_ptr<DeclarationWriter> writer_;
     std::optional<AtomicFile> declaration_;
     const TextSink out_ = [this](std::string_view piece) { declaration_->write(piece); };
     const PrintRowSink print_row_;
@@ -137,6 +159,7 @@ public:
 
     ExitStatus execute() {
         const DateTime now = request_.now ? *request_.now : local_now();
+        const FormYear& form = form_year(request_.income_year);
         log_.debug("path >>>>>>>>>>>>>>>>>>>> %s", path_);
         log_.debug("inputfile >>>>>>>>>>>>>>>>>>>> %s", file_name_of(request_.filename));
         log_.debug("loglevel  >>>>>>>>>>>>>>>>>>>> %s", request_.loglevel);
@@ -145,7 +168,7 @@ public:
         // beside the workbook whatever folder the tool was started from.
         const std::string xml_file = declaration_path_for(request_.filename);
         const std::string print_file = print_merge_path_for(request_.filename);
-        const std::filesystem::path gen_print = std::filesystem::path(path_) / gen_print_template_name;
+        const std::filesystem::path gen_print = path_in(path_, gen_print_template_name);
         if (!request_.check_only && same_file(print_file, gen_print)) {
             dialogs_.information(onbruikbaar_titel,
                                  "Het werkboek " + request_.filename +
@@ -170,28 +193,17 @@ public:
         log_.debug("Value of inkomstenjaar: %s", general.v0002_inkomstenjaar);
         log_.debug("Value of v0010_bestandtype: %s", general.v0010_bestandtype);
 
-        ErrorReport report(std::filesystem::path(path_) / error_report_name);
-        if (!request_.check_only && !log_.enabled()) {
-            // One read of the line sheet for validation and output. With a
-            // log the two passes stay apart, so that its lines keep their order.
-            OutputsAlongValidation along(xml_file, general, aanmaakdatum, *print_workbook, report, log_);
-            const LinesThen lines(*workbook, [&](std::int64_t row, const Line& line) { along.line(row, line); });
-            if (const auto status = validate(general, aanmaakdatum, lines, report)) return *status;
-            return write_outputs([&] { along.finish(); }, *print_workbook, xml_file, print_file);
+        ErrorReport report(path_in(path_, error_report_name));
+        if (request_.check_only) {
+            if (const auto status = validate(form, general, aanmaakdatum, *workbook, report)) return *status;
+            return ExitStatus::Converted;
         }
 
-        if (const auto status = validate(general, aanmaakdatum, *workbook, report)) return *status;
-        if (request_.check_only) return ExitStatus::Converted;
-        return write_outputs(
-            [&] {
-                AtomicFile declaration(xml_file);
-                write_declaration([&](std::string_view piece) { declaration.write(piece); }, general, aanmaakdatum,
-                                  *workbook, [&](const Lijn& lijn) { print_workbook->append_row(lijn); }, log_);
-                if (log_.enabled()) log_laid_out_document(declaration);
-                log_.debug("Fout: -> %s", false);
-                declaration.commit();
-            },
-            *print_workbook, xml_file, print_file);
+        // One read of the line sheet for validation and output, whatever the log level.
+        OutputsAlongValidation along(form, xml_file, general, aanmaakdatum, *print_workbook, report, log_);
+        const LinesThen lines(*workbook, [&](std::int64_t row, const Line& line) { along.line(row, line); });
+        if (const auto status = validate(form, general, aanmaakdatum, lines, report)) return *status;
+        return write_outputs([&] { along.finish(); }, *print_workbook, xml_file, print_file);
     }
 
 private:
@@ -201,10 +213,10 @@ private:
     }
 
     // Empty when the workbook is clean; otherwise the status to end with.
-    std::optional<ExitStatus> validate(const GeneralData& general, const std::string& aanmaakdatum,
-                                       const LineSheet& lines, ErrorReport& report) {
+    std::optional<ExitStatus> validate(const FormYear& form, const GeneralData& general,
+                                       const std::string& aanmaakdatum, const LineSheet& lines, ErrorReport& report) {
         try {
-            const bool fout = run_validation_pass(general, aanmaakdatum, lines, report, log_,
+            const bool fout = run_validation_pass(form, general, aanmaakdatum, lines, report, log_,
                                                   [&] { dialogs_.information(validatie_titel, validatie_tekst); });
             if (!fout) return std::nullopt;
         } catch (const ReportError& e) {
@@ -252,20 +264,6 @@ private:
         log_.flush();
         dialogs_.final_message(final_message_title, xml_file, print_file);
         return ExitStatus::Converted;
-    }
-
-    // The whole document goes to the debug log, read back from the temporary
-    // file: it is never held in memory as one text otherwise.
-    void log_laid_out_document(AtomicFile& declaration) {
-        declaration.flush();
-        std::string text;
-        if (std::FILE* in = std::fopen(declaration.temp_path().c_str(), "rb")) {
-            char buf[1 << 16];
-            std::size_t n = 0;
-            while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) text.append(buf, n);
-            std::fclose(in);
-        }
-        log_.debug("result  %s", text);
     }
 
     const ConversionRequest& request_;

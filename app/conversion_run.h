@@ -9,6 +9,7 @@
 
 #include "app/exit_status.h"
 #include "app/user_dialogs.h"
+#include "form/form_year.h"
 #include "base/cell_value.h"
 #include "base/debug_log.h"
 
@@ -25,6 +26,9 @@ struct ConversionRequest {
     std::optional<DateTime> now;
     // Validate only: no output is built or written (the "check" command).
     bool check_only = false;
+    // The income year whose form the workbook is read and judged by; a year
+    // form_year() knows.
+    int income_year = default_income_year;
 };
 
 ExitStatus run_conversion(const ConversionRequest& request, UserDialogs& dialogs, const DebugLog& log);

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/paths.h"  // file_extension, folder_of
+
 namespace fiche {
 
 inline constexpr const char* lege_bestandsnaam_titel = "Lege bestandsnaam";
@@ -18,14 +20,6 @@ enum class Choice {
     TemplateMissing,  // no 28150_GEN_PRINT.xlsx beside the workbook
     Usable,
 };
-
-// The extension of the file name: from its last dot on, dot included; empty
-// when the name has no dot.
-std::string file_extension(const std::string& filename);
-
-// The folder part of a chosen path, without a trailing separator (the root
-// keeps its one).
-std::string folder_of(const std::string& filename);
 
 // Empty and WrongExtension are judged on the name alone; TemplateMissing
 // looks at the disk.

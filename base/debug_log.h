@@ -21,6 +21,17 @@ public:
     DebugLog() = default;
     explicit DebugLog(std::shared_ptr<spdlog::logger> logger);
 
+    // A log that keeps its lines, in order, until replay_held(), and then
+    // writes them to `target`'s file: for work done alongside other work
+    // whose lines must come first. Enabled exactly when `target` is. The
+    // lines wait in an anonymous temporary file (in memory when none can be
+    // made), as a large workbook logs more than memory should hold.
+    static DebugLog holding(const DebugLog& target);
+
+    // Writes the held lines to the file and forgets them; nothing for a log
+    // that does not hold. Not to be called while another thread logs to it.
+    void replay_held() const;
+
     // True when debug lines reach a file.
     bool enabled() const { return debug_enabled_; }
 
@@ -33,8 +44,12 @@ public:
     void flush() const;
 
 private:
+    void write(std::string line) const;
+
     std::shared_ptr<spdlog::logger> logger_;
     bool debug_enabled_ = false;
+    struct HeldLines;
+    std::shared_ptr<HeldLines> held_;  // set on a holding log
 };
 
 }  // namespace fiche

@@ -1,6 +1,8 @@
 #include "declaration/declaration.h"
 
-#include "declaration/conversions.h"
+#include <stdexcept>
+
+#include "form/conversions.h"
 #include "declaration/line_pass.h"
 #include "declaration/xml_text.h"
 #include "xlsx/utf8.h"
@@ -108,6 +110,31 @@ void write_closing_records(const TextSink& out, const GeneralData& general, cons
     out(buffer);
 }
 
+XmlDeclarationWriter::XmlDeclarationWriter(const GeneralData& general, std::string v0011_aanmaakdatum)
+    : general_(general), v0011_aanmaakdatum_(std::move(v0011_aanmaakdatum)), records_(general) {}
+
+void XmlDeclarationWriter::open(std::string& out) const {
+    append_opening_records(out, general_, v0011_aanmaakdatum_);
+}
+
+std::int64_t XmlDeclarationWriter::fiche(std::string& out, const Line& line, std::int64_t row, std::int64_t volgnr,
+                                         const DebugLog& log) const {
+    return records_.append(out, line, row, volgnr, log);
+}
+
+void XmlDeclarationWriter::close(std::string& out, const LinePassFigures& figures) const {
+    append_closing_records(out, general_, figures);
+}
+
+std::unique_ptr<DeclarationWriter> make_declaration_writer(const FormYear& form, const GeneralData& general,
+                                                           const std::string& v0011_aanmaakdatum) {
+    switch (form.declaration_format) {
+        case DeclarationFormat::belcotax_xml:
+            return std::make_unique<XmlDeclarationWriter>(general, v0011_aanmaakdatum);
+    }
+    throw std::logic_error("geen schrijver voor dit aangifteformaat");
+}
+
 LinePassFigures write_declaration(const TextSink& out, const GeneralData& general,
                                   const std::string& v0011_aanmaakdatum, const LineSheet& lines,
                                   const PrintRowSink& print_row, const DebugLog& log) {
@@ -118,7 +145,8 @@ LinePassFigures write_declaration(const TextSink& out, const GeneralData& genera
     append_opening_records(buffer, general, v0011_aanmaakdatum);
     out(buffer);
 
-    const LinePassFigures figures = run_line_pass(out, buffer, general, lines, print_row, log);
+    const XmlDeclarationWriter writer(general, v0011_aanmaakdatum);
+    const LinePassFigures figures = run_line_pass(out, buffer, writer, general, lines, print_row, log);
 
     buffer.clear();
     append_closing_records(buffer, general, figures);

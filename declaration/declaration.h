@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "declaration/declaration_writer.h"
+#include "declaration/fiche_record.h"
 #include "printmerge/print_row.h"
 #include "base/debug_log.h"
 #include "form/input_workbook.h"
@@ -23,13 +25,6 @@ using TextSink = std::function<void(std::string_view)>;
 
 // Receives the print row of each line, right after its fiche record.
 using PrintRowSink = std::function<void(const Lijn&)>;
-
-// The three figures the line pass hands to the closing records.
-struct LinePassFigures {
-    std::int64_t aantal_lijnen = 0;        // N
-    std::int64_t som_volgnummers = 0;      // 1 + 2 + ... + N
-    std::int64_t som_totaalcontrole = 0;   // sum of f50_2059_totaalcontrole
-};
 
 // An amount, a control total or a sum that does not fit 64 bits: the
 // declaration cannot carry it. The message is Dutch and names the row.
@@ -43,6 +38,23 @@ public:
 // the line pass. The closing records throw AmountOverflow.
 void write_opening_records(const TextSink& out, const GeneralData& general, const std::string& v0011_aanmaakdatum);
 void write_closing_records(const TextSink& out, const GeneralData& general, const LinePassFigures& figures);
+
+// The Belcotax XML document as a DeclarationWriter.
+class XmlDeclarationWriter final : public DeclarationWriter {
+public:
+    // `general` must outlive the writer.
+    XmlDeclarationWriter(const GeneralData& general, std::string v0011_aanmaakdatum);
+
+    void open(std::string& out) const override;
+    std::int64_t fiche(std::string& out, const Line& line, std::int64_t row, std::int64_t volgnr,
+                       const DebugLog& log) const override;
+    void close(std::string& out, const LinePassFigures& figures) const override;
+
+private:
+    const GeneralData& general_;
+    const std::string v0011_aanmaakdatum_;
+    const FicheRecordWriter records_;
+};
 
 // Writes the whole document for a workbook that passed validation:
 // opening records, line pass (calling `print_row` per line), closing records.

@@ -4,7 +4,8 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "declaration/conversions.h"
+#include "form/amount_cents.h"
+#include "form/conversions.h"
 #include "declaration/declaration.h"
 #include "declaration/xml_text.h"
 
@@ -65,7 +66,7 @@ FicheAmounts fiche_amounts(const Line& line, std::int64_t row) {
         const AmountField& field = amount_fields[i];
         const CellValue& value = line[static_cast<std::size_t>(field.pos)];
         if (!is_filled(value)) continue;
-        const auto cents = getDecimalint(value);
+        const auto cents = amount_cents(value);
         if (!cents) throw_amount_error(row, field.name, value);
         amounts.cents[i] = *cents;
     }

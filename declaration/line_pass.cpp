@@ -4,9 +4,9 @@
 
 namespace fiche {
 
-LinePass::LinePass(const TextSink& out, std::string& buffer, const GeneralData& general,
-                   const PrintRowSink& print_row, const DebugLog& log)
-    : out_(out), buffer_(buffer), general_(general), print_row_(print_row), log_(log), writer_(general),
+LinePass::LinePass(const TextSink& out, std::string& buffer, const DeclarationWriter& writer,
+                   const GeneralData& general, const PrintRowSink& print_row, const DebugLog& log)
+    : out_(out), buffer_(buffer), general_(general), print_row_(print_row), log_(log), writer_(writer),
       lijn_(init_lijn()) {}
 
 void LinePass::line(std::int64_t row, const Line& line) {
@@ -16,7 +16,7 @@ void LinePass::line(std::int64_t row, const Line& line) {
     figures_.aantal_lijnen = volgnr;
 
     buffer_.clear();
-    const std::int64_t totaalcontrole = writer_.append(buffer_, line, row, volgnr, log_);
+    const std::int64_t totaalcontrole = writer_.fiche(buffer_, line, row, volgnr, log_);
     if (__builtin_add_overflow(figures_.som_totaalcontrole, totaalcontrole, &figures_.som_totaalcontrole))
         throw AmountOverflow("De som van de controletotalen is te groot voor één aangifte.");
     out_(buffer_);
@@ -25,9 +25,10 @@ void LinePass::line(std::int64_t row, const Line& line) {
     print_row_(lijn_);
 }
 
-LinePassFigures run_line_pass(const TextSink& out, std::string& buffer, const GeneralData& general,
-                              const LineSheet& lines, const PrintRowSink& print_row, const DebugLog& log) {
-    LinePass pass(out, buffer, general, print_row, log);
+LinePassFigures run_line_pass(const TextSink& out, std::string& buffer, const DeclarationWriter& writer,
+                              const GeneralData& general, const LineSheet& lines, const PrintRowSink& print_row,
+                              const DebugLog& log) {
+    LinePass pass(out, buffer, writer, general, print_row, log);
     lines.for_each_line([&](std::int64_t row, const Line& line) { pass.line(row, line); });
     return pass.figures();
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The line pass: one Fiche28150 per line of the line sheet, in row order,
+// The line pass: one fiche per line of the line sheet, in row order, made by
+// the year's declaration writer,
 // each followed by the print row of the same line, and the three figures the
 // closing records need.
 
@@ -15,9 +16,9 @@ namespace fiche {
 // Same records, print rows, figures and failures as run_line_pass.
 class LinePass {
 public:
-    // `out`, `buffer`, `general`, `print_row` and `log` must outlive the pass.
-    LinePass(const TextSink& out, std::string& buffer, const GeneralData& general, const PrintRowSink& print_row,
-             const DebugLog& log);
+    // `out`, `buffer`, `writer`, `general`, `print_row` and `log` must outlive the pass.
+    LinePass(const TextSink& out, std::string& buffer, const DeclarationWriter& writer, const GeneralData& general,
+             const PrintRowSink& print_row, const DebugLog& log);
 
     // The next line, in row order. Throws AmountOverflow.
     void line(std::int64_t row, const Line& line);
@@ -30,7 +31,7 @@ private:
     const GeneralData& general_;
     const PrintRowSink& print_row_;
     const DebugLog& log_;
-    const FicheRecordWriter writer_;
+    const DeclarationWriter& writer_;
     Lijn lijn_;  // one print row for the whole pass; fill_lijn sets every slot anew per line
     LinePassFigures figures_;
 };
@@ -39,7 +40,8 @@ private:
 // `buffer`, which is reused so that a million lines do not allocate a
 // million times); `print_row` is called right after the line's record.
 // Throws AmountOverflow when an amount or a sum does not fit 64 bits.
-LinePassFigures run_line_pass(const TextSink& out, std::string& buffer, const GeneralData& general,
-                              const LineSheet& lines, const PrintRowSink& print_row, const DebugLog& log);
+LinePassFigures run_line_pass(const TextSink& out, std::string& buffer, const DeclarationWriter& writer,
+                              const GeneralData& general, const LineSheet& lines, const PrintRowSink& print_row,
+                              const DebugLog& log);
 
 }  // namespace fiche

@@ -8,14 +8,11 @@
 // The sinks are called on the worker until finish() returns; the caller must
 // not touch what they write to before that.
 
-#include <condition_variable>
-#include <deque>
-#include <exception>
-#include <mutex>
+#include <cstdint>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "base/bounded_worker.h"
 #include "declaration/line_pass.h"
 
 namespace fiche {
@@ -25,9 +22,9 @@ public:
     static constexpr std::size_t lines_per_batch = 256;
     static constexpr std::size_t max_queued_batches = 4;
 
-    // `out`, `general`, `print_row` and `log` must outlive the worker.
-    LinePassWorker(const TextSink& out, const GeneralData& general, const PrintRowSink& print_row,
-                   const DebugLog& log);
+    // `out`, `writer`, `general`, `print_row` and `log` must outlive the worker.
+    LinePassWorker(const TextSink& out, const DeclarationWriter& writer, const GeneralData& general,
+                   const PrintRowSink& print_row, const DebugLog& log);
     // Stops the worker; lines not yet passed are dropped.
     ~LinePassWorker();
     LinePassWorker(const LinePassWorker&) = delete;
@@ -49,22 +46,12 @@ private:
     };
 
     void hand_over();
-    void work();
 
     std::string buffer_;
     LinePass pass_;
     Batch filling_;
     bool dropping_ = false;  // the caller's view of a failure, so it stops copying lines
-
-    std::mutex mutex_;
-    std::condition_variable work_ready_;
-    std::condition_variable work_done_;
-    std::deque<Batch> queue_;
-    std::vector<Batch> spare_;
-    bool busy_ = false;
-    bool stopping_ = false;
-    std::exception_ptr failure_;
-    std::thread worker_;  // last: starts once everything above exists
+    BoundedWorker<Batch> worker_;  // last: starts once the pass exists
 };
 
 }  // namespace fiche

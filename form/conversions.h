@@ -13,12 +13,6 @@ namespace fiche {
 // a cell holding exactly the text "None" both count as empty in the outputs.
 bool is_filled(const CellValue& value);
 
-// An amount in cents: an integer times 100 exactly; a real times 100 in double
-// precision, then rounded to nearest with ties to even. Empty when the result
-// does not fit a signed 64-bit integer (or the real is not finite), or when the
-// value is not a number at all.
-std::optional<std::int64_t> getDecimalint(const CellValue& amount);
-
 // The date part of a date-time as "DD-MM-YYYY".
 std::string write_date(const DateTime& date);
 

@@ -14,27 +14,12 @@ namespace {
 
 constexpr std::size_t general_sheet_index = 0;
 constexpr std::size_t line_sheet_index = 1;
-constexpr int general_data_column = 3;  // C
-constexpr std::int64_t last_general_data_row = 25;
 
 // The member of GeneralData that a row of column C fills, or nullptr.
 CellValue GeneralData::*general_field_of_row(std::int64_t row) {
-    switch (row) {
-        case 3: return &GeneralData::v0002_inkomstenjaar;
-        case 4: return &GeneralData::v0010_bestandtype;
-        case 5: return &GeneralData::v0012_sequentieelnr;
-        case 9: return &GeneralData::v0014_naam;
-        case 10: return &GeneralData::v0015_adres;
-        case 11: return &GeneralData::v0016_postcode;
-        case 12: return &GeneralData::v0017_gemeente;
-        case 13: return &GeneralData::v0018_telefoonnummer;
-        case 14: return &GeneralData::v0024_nationaalnr;
-        case 19: return &GeneralData::v0021_contactpersoon;
-        case 20: return &GeneralData::v0023_emailadres;
-        case 21: return &GeneralData::v0030_nationaalnummer;
-        case 25: return &GeneralData::a1007_division;
-        default: return nullptr;
-    }
+    for (const GeneralCell& cell : general_cells)
+        if (cell.row == row) return cell.member;
+    return nullptr;
 }
 
 // Keeps the general-data cells of column C and stops after row 25: the rest

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "validation/schema.h"
+#include "form/schema.h"
 
 namespace fiche {
 namespace {
@@ -26,11 +26,11 @@ constexpr SchemaEntry amount(std::string_view field) {
     return {field, number, 1, 13, no_list, digits, yes, true};
 }
 
-}  // namespace
-
-constinit const std::array<SchemaEntry, 17> schema_algemeen{{
+// The general-data schema of a year whose C3 must hold one of `income_year`.
+constexpr std::array<SchemaEntry, 17> general_schema(std::span<const AllowedValue> income_year) {
+    return {{
     // field                    type     min   max   allowed           regex    nullable
-    {"v0002_inkomstenjaar",     number,    4,    4, jaar_2023,        none,    unset},
+    {"v0002_inkomstenjaar",     number,    4,    4, income_year,      none,    unset},
     {"v0010_bestandtype",       string,    8,    8, belcotax_or_test, none,    unset},
     {"v0011_aanmaakdatum",      string,   10,   10, no_list,          none,    unset},
     {"v0012_sequentieelnr",     number,    1,    4, no_list,          none,    unset},
@@ -47,7 +47,12 @@ constinit const std::array<SchemaEntry, 17> schema_algemeen{{
     {"v0028_landwoonplaats",    string,    1,    5, no_list,          none,    unset},
     {"v0030_nationaalnummer",   any,      11,   11, no_list,          digits,  yes},
     {"a1007_division",          number,    1,    4, no_list,          digits,  unset},
-}};
+    }};
+}
+
+}  // namespace
+
+constinit const std::array<SchemaEntry, 17> schema_algemeen = general_schema(jaar_2023);
 
 constinit const std::array<SchemaEntry, 24> schema_28150{{
     // field                            type     min   max   allowed      regex       nullable

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "declaration/conversions.h"
+#include "form/conversions.h"
 
 namespace fiche {
 namespace {

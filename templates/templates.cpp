@@ -1,67 +1,26 @@
 #include "templates/templates.h"
 
 #include <array>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <string_view>
 #include <vector>
 #include <xlsxwriter.h>
 
-#include "platform/new_file_mode.h"
+#include "platform/temporary_beside.h"
 #include "platform/output_error.h"
 #include "printmerge/print_row.h"
 #include "form/input_workbook.h"
+#include "form/form_year.h"
+#include "xlsx/sheet_limits.h"
 
 namespace fiche {
 namespace {
 
 // Drop-down lists reach to the sheet's last row; they add no cells.
-constexpr lxw_row_t last_sheet_row = 1048575;  // 0-based
+constexpr lxw_row_t last_sheet_row = static_cast<lxw_row_t>(sheet_limits::max_row - 1);  // 0-based
 constexpr lxw_row_t first_line_row0 = static_cast<lxw_row_t>(first_line_row - 1);
-
-// libxlsxwriter writes straight to a path. It gets a fresh name beside the
-// target, which is renamed over the target only once the workbook is
-// complete, and removed otherwise.
-class TemporaryBeside {
-public:
-    explicit TemporaryBeside(const std::filesystem::path& target) : target_(target) {
-        const auto folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-        std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-        const int fd = ::mkstemp(pattern.data());
-        if (fd < 0) throw OutputError(target_, std::string("tijdelijk bestand: ") + std::strerror(errno));
-        ::close(fd);
-        path_ = pattern;
-    }
-    ~TemporaryBeside() {
-        if (!committed_) {
-            std::error_code ignored;
-            std::filesystem::remove(path_, ignored);
-        }
-    }
-    TemporaryBeside(const TemporaryBeside&) = delete;
-    TemporaryBeside& operator=(const TemporaryBeside&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-    void commit() {
-        // libxlsxwriter writes the file anew, private; a template gets the
-        // permissions any new file of the user gets.
-        ::chmod(path_.c_str(), new_file_mode());
-        if (std::rename(path_.c_str(), target_.c_str()) != 0) {
-            throw OutputError(target_, std::string("vervangen: ") + std::strerror(errno));
-        }
-        committed_ = true;
-    }
-
-private:
-    std::filesystem::path target_;
-    std::filesystem::path path_;
-    bool committed_ = false;
-};
 
 void write_workbook(const std::filesystem::path& target, const std::function<void(lxw_workbook*)>& build) {
     TemporaryBeside temporary(target);
@@ -98,13 +57,13 @@ void drop_down(lxw_worksheet* ws, lxw_row_t first_row, lxw_col_t column, lxw_row
 struct GeneralField {
     lxw_row_t row;         // sheet row, counted from 1
     const char* label;     // column B
-    const char* hint;      // column D
+    const char* hint;      // column D; nullptr: the year's hint (FormYear::income_year_hint)
     enum Kind { Number, Text, Free } kind;
 };
 
 // The cells of column C that the tool reads.
 constexpr std::array<GeneralField, 13> general_fields{{
-    {3, "Inkomstenjaar", "2023 (als getal)", GeneralField::Number},
+    {3, "Inkomstenjaar", nullptr, GeneralField::Number},
     {4, "Bestandstype", "BELCOTAX of BELCOTST (BELCOTST voor een testzending)", GeneralField::Free},
     {5, "Volgnummer verzending", "1 tot 4 cijfers, als getal", GeneralField::Number},
     {9, "Naam aangever", "hoogstens 41 tekens", GeneralField::Free},
@@ -119,7 +78,7 @@ constexpr std::array<GeneralField, 13> general_fields{{
     {25, "Afdeling (divisie)", "1 tot 4 cijfers, als getal", GeneralField::Number},
 }};
 
-void build_general_sheet(lxw_workbook* wb) {
+void build_general_sheet(lxw_workbook* wb, const FormYear& form) {
     lxw_worksheet* ws = workbook_add_worksheet(wb, "Algemeen");
     lxw_format* title = workbook_add_format(wb);
     format_set_bold(title);
@@ -161,7 +120,8 @@ void build_general_sheet(lxw_workbook* wb) {
                            : field.kind == GeneralField::Text ? text_cell
                                                                : free_cell;
         worksheet_write_blank(ws, row, 2, cell);
-        worksheet_write_string(ws, row, 3, field.hint, hint);
+        const std::string field_hint(field.hint != nullptr ? std::string_view(field.hint) : form.income_year_hint);
+        worksheet_write_string(ws, row, 3, field_hint.c_str(), hint);
     }
     drop_down(ws, 3, 2, 3, {"BELCOTAX", "BELCOTST"}, "Kies BELCOTAX of BELCOTST.");
 }
@@ -315,8 +275,12 @@ void build_print_sheet(lxw_workbook* wb) {
 }  // namespace
 
 void write_input_template(const std::filesystem::path& path) {
-    write_workbook(path, [](lxw_workbook* wb) {
-        build_general_sheet(wb);
+    write_input_template(path, form_year(default_income_year));
+}
+
+void write_input_template(const std::filesystem::path& path, const FormYear& form) {
+    write_workbook(path, [&form](lxw_workbook* wb) {
+        build_general_sheet(wb, form);
         build_line_sheet(wb);
     });
 }

@@ -13,8 +13,12 @@
 
 #include <filesystem>
 
+#include "form/form_year.h"
+
 namespace fiche {
 
+// The input template of `form`'s income year; without one, of the default year.
+void write_input_template(const std::filesystem::path& path, const FormYear& form);
 void write_input_template(const std::filesystem::path& path);
 void write_print_template(const std::filesystem::path& path);
 

@@ -1,6 +1,6 @@
 #include "validation/field_validation.h"
 
-#include "validation/error_map.h"
+#include "form/form_layout.h"
 #include "validation/schema_rules.h"
 
 namespace fiche {
@@ -12,18 +12,31 @@ void log_field(const DebugLog& log, std::string_view field, const CellValue& val
     log.debug("value --> %s", value);
 }
 
+void judge_general(const SchemaEntry& entry, const CellValue& value, FailureRecorder& failures) {
+    const RuleFailures broken = judge(entry, value);
+    if (!broken.any()) return;
+    Failure failure;
+    failure.sheet = FailureSheet::general;
+    failure.row = general_cell_row(entry.field).value_or(0);
+    failure.column = 0;
+    failure.field = entry.field;
+    failure.value = value;
+    failure.messages = failure_messages(entry, value, broken);
+    failures.record(failure);
+}
+
 }  // namespace
 
 void Validate_Algemeen(std::string_view field, const CellValue& value, FailureRecorder& failures,
                        const DebugLog& log) {
     log_field(log, field, value);
-    const SchemaEntry& entry = schema_entry(schema_algemeen, field);
-    const RuleFailures broken = judge(entry, value);
-    if (!broken.any()) return;
+    judge_general(schema_entry(schema_algemeen, field), value, failures);
+}
 
-    std::string line = "Blad Algemeen: ";
-    append_error_map_text(line, entry.field, failure_messages(entry, value, broken));
-    failures.record(line);
+void Validate_Algemeen(const SchemaEntry& entry, const CellValue& value, FailureRecorder& failures,
+                       const DebugLog& log) {
+    log_field(log, entry.field, value);
+    judge_general(entry, value, failures);
 }
 
 void Validate_28150(const CellPosition& pos, std::string_view field, const CellValue& value,
@@ -37,13 +50,14 @@ void Validate_28150(const CellPosition& pos, const SchemaEntry& entry, const Cel
     const RuleFailures broken = judge(entry, value);
     if (!broken.any()) return;
 
-    std::string line = "Blad Fische28150: cel:";
-    line += pos.text();
-    line += " value: ";
-    append_value_text(line, value);
-    line += ' ';
-    append_error_map_text(line, entry.field, failure_messages(entry, value, broken));
-    failures.record(line);
+    Failure failure;
+    failure.sheet = FailureSheet::lines;
+    failure.row = pos.rij;
+    failure.column = pos.col;
+    failure.field = entry.field;
+    failure.value = value;
+    failure.messages = failure_messages(entry, value, broken);
+    failures.record(failure);
 }
 
 }  // namespace fiche

@@ -7,15 +7,19 @@
 
 #include "validation/cell_position.h"
 #include "validation/failure_recorder.h"
-#include "validation/schema.h"
+#include "form/schema.h"
 #include "base/cell_value.h"
 #include "base/debug_log.h"
 
 namespace fiche {
 
 // "Blad Algemeen: {'<field>': [...]}" on failure. `field` must be a field
-// of schema_algemeen.
+// of schema_algemeen (the 2023 form).
 void Validate_Algemeen(std::string_view field, const CellValue& value, FailureRecorder& failures,
+                       const DebugLog& log);
+
+// The same, with the entry already looked up in the year's schema (the pass).
+void Validate_Algemeen(const SchemaEntry& entry, const CellValue& value, FailureRecorder& failures,
                        const DebugLog& log);
 
 // "Blad Fische28150: cel:(12,3) value: <value text> {'<field>': [...]}" on

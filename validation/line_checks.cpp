@@ -2,14 +2,13 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "validation/exact_number.h"
 #include "xlsx/utf8.h"
 
 namespace fiche {
 namespace {
-
-constexpr std::string_view foutboodschap = " -> Foutboodschap ";
 
 // "f2011_nationaalnr: " + value text + tail.
 std::string message(std::string_view field, const CellValue& value, std::string_view tail) {
@@ -20,16 +19,26 @@ std::string message(std::string_view field, const CellValue& value, std::string_
     return text;
 }
 
-// "Blad Fische28150: cel <name>: (r,c) -> Foutboodschap <message>".
+// A failed check on the cells it names, the one reported on first; `field`
+// and `value` are those its message speaks of.
+void record_check(FailureRecorder& failures, std::vector<CheckedCell> cells, std::string_view field,
+                  const CellValue& value, std::string text) {
+    Failure failure;
+    failure.sheet = FailureSheet::lines;
+    failure.row = cells.front().row;
+    failure.column = cells.front().column;
+    failure.field = field;
+    failure.value = value;
+    failure.messages.push_back(std::move(text));
+    failure.checked_cells = std::move(cells);
+    failures.record(failure);
+}
+
+// "Blad Fische28150: cel <name>: (r,c) -> Foutboodschap <field>: <value><tail>".
 void record_single_cell(FailureRecorder& failures, std::string_view cell_name, const CellPosition& pos,
-                        const std::string& text) {
-    std::string line = "Blad Fische28150: cel ";
-    line += cell_name;
-    line += ": ";
-    line += pos.text();
-    line += foutboodschap;
-    line += text;
-    failures.record(line);
+                        std::string_view field, const CellValue& value, const std::string& tail) {
+    record_check(failures, {CheckedCell{std::string(cell_name), pos.rij, pos.col}}, field, value,
+                 message(field, value, tail));
 }
 
 // An amount that takes part in a sum: its number, 0 when empty, nothing when
@@ -47,10 +56,14 @@ void Check_2110(const CellPosition& pos_eerstveld, const CellPosition& pos_tweed
     if (!equals_number(f50_2030_aardpersoon, 2)) return;
 
     std::string text;
+    std::string_view field = "f2011_nationaalnr";
+    const CellValue* value = &f2011_nationaalnr;
     if (!f50_2110_kbonbr.is_empty()) {
-        text = message("f50_2110_kbonbr", f50_2110_kbonbr, " moet leeg zijn indien rechtspersoon ");
+        field = "f50_2110_kbonbr";
+        value = &f50_2110_kbonbr;
+        text = message(field, *value, " moet leeg zijn indien rechtspersoon ");
     } else if (f2011_nationaalnr.is_empty()) {
-        text = message("f2011_nationaalnr", f2011_nationaalnr, " moet ingevuld zijn ");
+        text = message(field, *value, " moet ingevuld zijn ");
     } else {
         // The length of the value text: a real counts its ".0".
         const std::string nationaalnr = value_text(f2011_nationaalnr);
@@ -58,15 +71,11 @@ void Check_2110(const CellPosition& pos_eerstveld, const CellPosition& pos_tweed
         text = "f2011_nationaalnr: " + nationaalnr + " moet een KBO nr zijn voor een rechtspersoon";
     }
 
-    std::string line = "Blad Fische28150: cel aardpersoon: ";
-    line += pos_eerstveld.text();
-    line += " cel f2011_nationaalnr ";
-    line += pos_tweedeveld.text();
-    line += " cel f50_2110_kbonbr ";
-    line += pos_derdeveld.text();
-    line += foutboodschap;
-    line += text;
-    failures.record(line);
+    record_check(failures,
+                 {CheckedCell{"aardpersoon", pos_eerstveld.rij, pos_eerstveld.col},
+                  CheckedCell{"f2011_nationaalnr", pos_tweedeveld.rij, pos_tweedeveld.col},
+                  CheckedCell{"f50_2110_kbonbr", pos_derdeveld.rij, pos_derdeveld.col}},
+                 field, *value, std::move(text));
 }
 
 void Check_totaal(const CellPosition& pos_eerstveld, const CellValue& f50_2060_commissies,
@@ -87,10 +96,9 @@ void Check_totaal(const CellPosition& pos_eerstveld, const CellValue& f50_2060_c
     // A total that is no number (a text, a date-time) differs from every sum.
     const auto totaal = ExactNumber::from_cell(f50_2064_totaal);
     if (!totaal || *totaal != som) {
-        record_single_cell(failures, "f50_2064_totaal", pos_eerstveld,
-                           message("f50_2064_totaal", f50_2064_totaal,
-                                   " is niet de som van  f50_2060_commissies, f50_2061_erelonenofvacatie, "
-                                   "f50_2062_voordelenaardbedrag, f50_2063_kosten"));
+        record_single_cell(failures, "f50_2064_totaal", pos_eerstveld, "f50_2064_totaal", f50_2064_totaal,
+                           " is niet de som van  f50_2060_commissies, f50_2061_erelonenofvacatie, "
+                           "f50_2062_voordelenaardbedrag, f50_2063_kosten");
         return;
     }
 
@@ -99,26 +107,25 @@ void Check_totaal(const CellPosition& pos_eerstveld, const CellValue& f50_2060_c
     const auto manager = addend(f50_2067_managerremuneration);
     if (!sport || !manager) return;
     if (*sport + *manager > *totaal) {
-        record_single_cell(failures, "f50_2064_totaal", pos_eerstveld,
-                           message("f50_2064_totaal", f50_2064_totaal,
-                                   " moet groter dan of gelijk zijn aan de som van f50_2066_sportremuneration en "
-                                   "f50_2067_managerremuneration"));
+        record_single_cell(failures, "f50_2064_totaal", pos_eerstveld, "f50_2064_totaal", f50_2064_totaal,
+                           " moet groter dan of gelijk zijn aan de som van f50_2066_sportremuneration en "
+                           "f50_2067_managerremuneration");
     }
 }
 
 void Check_identificatie(const CellPosition& pos_eerstveld, const CellValue& f2011_nationaalnr,
                          const CellValue& f2013_naam, const CellValue& f2015_adres,
                          const CellValue& f2016_postcodebelgisch, const CellValue& f2017_gemeente,
-                         const CellValue& f2018_landwoonplaats, FailureRecorder& failures) {
+                         const CellValue& f2018_landwoonplaats, FailureRecorder& failures,
+                         std::string_view postcode_field) {
     if (!f2011_nationaalnr.is_empty()) return;
     const bool something_missing = f2013_naam.is_empty() || f2015_adres.is_empty() ||
                                    f2016_postcodebelgisch.is_empty() || f2017_gemeente.is_empty() ||
                                    f2018_landwoonplaats.is_empty();
     if (!something_missing) return;
-    record_single_cell(failures, "f2011_nationaalnr", pos_eerstveld,
-                       message("f2011_nationaalnr", f2011_nationaalnr,
-                               " is leeg, dan moeten al deze velden ingvuld zijn: 2013_naam, f2015_adres, "
-                               "f2016_postcodebelgisch, f2017_gemeente , f2018_landwoonplaats "));
+    record_single_cell(failures, "f2011_nationaalnr", pos_eerstveld, "f2011_nationaalnr", f2011_nationaalnr,
+                       " is leeg, dan moeten al deze velden ingvuld zijn: 2013_naam, f2015_adres, " +
+                           std::string(postcode_field) + ", f2017_gemeente , f2018_landwoonplaats ");
 }
 
 void Check_voornamen(const CellPosition& pos_eerstveld, const CellValue& f2011_nationaalnr,
@@ -126,9 +133,8 @@ void Check_voornamen(const CellPosition& pos_eerstveld, const CellValue& f2011_n
                      const CellValue& f2114_voornamen, FailureRecorder& failures) {
     if (!equals_number(f50_2030_aardpersoon, 1)) return;
     if (!f2114_voornamen.is_empty() || !f2011_nationaalnr.is_empty() || !f50_2110_kbonbr.is_empty()) return;
-    record_single_cell(failures, "f2114_voornamen", pos_eerstveld,
-                       message("f2114_voornamen", f2114_voornamen,
-                               " is verplicht indien natuurlijke persoon en geen f50_2110_kbonbr "));
+    record_single_cell(failures, "f2114_voornamen", pos_eerstveld, "f2114_voornamen", f2114_voornamen,
+                       " is verplicht indien natuurlijke persoon en geen f50_2110_kbonbr ");
 }
 
 void Check_2031(const CellPosition& /*pos_eerstveld*/, const CellPosition& pos_tweedeveld,
@@ -136,12 +142,12 @@ void Check_2031(const CellPosition& /*pos_eerstveld*/, const CellPosition& pos_t
                 FailureRecorder& failures) {
     if (!equals_number(f50_2031_nihil, 1)) return;
     if (equals_number(f50_2065_werkelijkbetaaldb, 0)) return;
-    record_single_cell(failures, "f50_2065_werkelijkbetaaldb", pos_tweedeveld,
-                       message("f50_2031_nihil", f50_2031_nihil,
-                               " nihil kan enkel 1 zijn als f50_2065_werkelijkbetaaldb gelijk is aan 0 "));
+    record_single_cell(failures, "f50_2065_werkelijkbetaaldb", pos_tweedeveld, "f50_2031_nihil", f50_2031_nihil,
+                       " nihil kan enkel 1 zijn als f50_2065_werkelijkbetaaldb gelijk is aan 0 ");
 }
 
-void check_line(std::int64_t rijnr, const Line& line, FailureRecorder& failures) {
+void check_line(std::int64_t rijnr, const Line& line, const LineCheckParameters& parameters,
+                FailureRecorder& failures) {
     const auto at = [&](int pos) -> const CellValue& { return line[static_cast<std::size_t>(pos)]; };
     const auto cell = [&](int pos) { return CellPosition{rijnr, pos}; };
 
@@ -151,8 +157,8 @@ void check_line(std::int64_t rijnr, const Line& line, FailureRecorder& failures)
                  at(pos_f50_2062_voordelenaardbedrag), at(pos_f50_2063_kosten), at(pos_f50_2064_totaal),
                  at(pos_f50_2066_sportremuneration), at(pos_f50_2067_managerremuneration), failures);
     Check_identificatie(cell(pos_f2011_nationaalnr), at(pos_f2011_nationaalnr), at(pos_f2013_naam),
-                        at(pos_f2015_adres), at(pos_f2016_postcodebelgisch), at(pos_f2017_gemeente),
-                        at(pos_f2018_landwoonplaats), failures);
+                        at(pos_f2015_adres), at(parameters.identification_postcode_pos), at(pos_f2017_gemeente),
+                        at(pos_f2018_landwoonplaats), failures, parameters.identification_postcode_field);
     Check_voornamen(cell(pos_f2114_voornamen), at(pos_f2011_nationaalnr), at(pos_f50_2030_aardpersoon),
                     at(pos_f50_2110_kbonbr), at(pos_f2114_voornamen), failures);
     Check_2031(cell(pos_f50_2031_nihil), cell(pos_f50_2065_werkelijkbetaaldb), at(pos_f50_2031_nihil),

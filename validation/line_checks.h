@@ -6,7 +6,8 @@
 #include "validation/cell_position.h"
 #include "validation/failure_recorder.h"
 #include "base/cell_value.h"
-#include "form/input_workbook.h"
+#include "form/form_layout.h"
+#include "form/form_year.h"
 
 namespace fiche {
 
@@ -27,11 +28,13 @@ void Check_totaal(const CellPosition& pos_eerstveld, const CellValue& f50_2060_c
                   FailureRecorder& failures);
 
 // Without a national number, name, address, post code, municipality and
-// country are all needed.
+// country are all needed. `postcode_field` names the post code in the
+// message; `f2016_postcodebelgisch` holds the value of that field.
 void Check_identificatie(const CellPosition& pos_eerstveld, const CellValue& f2011_nationaalnr,
                          const CellValue& f2013_naam, const CellValue& f2015_adres,
                          const CellValue& f2016_postcodebelgisch, const CellValue& f2017_gemeente,
-                         const CellValue& f2018_landwoonplaats, FailureRecorder& failures);
+                         const CellValue& f2018_landwoonplaats, FailureRecorder& failures,
+                         std::string_view postcode_field = "f2016_postcodebelgisch");
 
 // A natural person (aardpersoon 1) without national number and KBO number
 // needs first names.
@@ -46,7 +49,9 @@ void Check_2031(const CellPosition& pos_eerstveld, const CellPosition& pos_tweed
                 FailureRecorder& failures);
 
 // The five checks on one line of sheet row `rijnr`, in their order, each
-// with the coordinates and values of the fields it ties together.
-void check_line(std::int64_t rijnr, const Line& line, FailureRecorder& failures);
+// with the coordinates and values of the fields it ties together, as the
+// year's form sets them.
+void check_line(std::int64_t rijnr, const Line& line, const LineCheckParameters& parameters,
+                FailureRecorder& failures);
 
 }  // namespace fiche

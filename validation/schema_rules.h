@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "validation/schema.h"
+#include "form/schema.h"
 #include "base/cell_value.h"
 
 namespace fiche {

@@ -6,7 +6,9 @@
 #include <functional>
 #include <string>
 
+#include "form/form_year.h"
 #include "validation/error_report.h"
+#include "validation/failure.h"
 #include "base/debug_log.h"
 #include "form/input_workbook.h"
 
@@ -20,15 +22,19 @@ inline constexpr const char* fouten_gevonden_tekst =
     "Welke fouten dit zijn kan je lezen in Fische28150_ERROR.txt\n"
     " Verbeter deze fouten en start het conversieprogramma dan opnieuw.";
 
-// Removes the old report, judges everything, and returns `Fout`: true when
-// at least one failure was recorded. `before_lines` runs after the general
-// data and before the first line (the "Validatie" notice). Throws ReportError
-// when the report cannot be written.
-bool run_validation_pass(const GeneralData& general,
+// Removes the old report, judges everything against the form of `form`'s
+// income year, and returns `Fout`: true when at least one failure was
+// recorded. `before_lines` runs after the general data and before the first
+// line (the "Validatie" notice); `also`, when given, receives every failure
+// as data besides its report line. Throws ReportError when the report cannot
+// be written.
+bool run_validation_pass(const FormYear& form,
+                         const GeneralData& general,
                          const std::string& v0011_aanmaakdatum,
                          const LineSheet& lines,
                          ErrorReport& report,
                          const DebugLog& log,
-                         const std::function<void()>& before_lines);
+                         const std::function<void()>& before_lines,
+                         FailureSink* also = nullptr);
 
 }  // namespace fiche

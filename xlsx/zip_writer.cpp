@@ -3,6 +3,8 @@
 #include <ctime>
 #include <stdexcept>
 
+#include "platform/local_time.h"
+
 namespace fiche {
 namespace {
 
@@ -50,7 +52,7 @@ bool sizes_need_zip64(const ZipEntryHeader& h) {
 void to_dos_time(std::int64_t unix_seconds, std::uint16_t& dos_time, std::uint16_t& dos_date) {
     std::tm local{};
     const std::time_t t = static_cast<std::time_t>(unix_seconds);
-    if (::localtime_r(&t, &local) == nullptr || local.tm_year < 80) {
+    if (!local_calendar_time(t, local) || local.tm_year < 80) {
         dos_time = 0;
         dos_date = (1 << 5) | 1;
         return;

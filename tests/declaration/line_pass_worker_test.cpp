@@ -50,6 +50,7 @@ struct Written {
 TEST(LinePassWorker, WritesWhatThePassOnTheCallingThreadWrites) {
     const GeneralData general = declarant();
     const DebugLog log;  // no log: the passes keep a reference to it
+    const XmlDeclarationWriter writer(general, "07-02-2024");
     // Fewer lines than a batch, exactly one batch, and many batches with a partial last one.
     for (const int count : {0, 3, static_cast<int>(LinePassWorker::lines_per_batch), 2500}) {
         const std::vector<Line> input = lines(count);
@@ -60,14 +61,14 @@ TEST(LinePassWorker, WritesWhatThePassOnTheCallingThreadWrites) {
             direct.print_names.push_back(value_text(lijn[pos_lijn_f2013_naam]));
         };
         std::string buffer;
-        LinePass pass(direct_out, buffer, general, direct_print, log);
+        LinePass pass(direct_out, buffer, writer, general, direct_print, log);
 
         Written background;
         const TextSink background_out = [&](std::string_view piece) { background.text.append(piece); };
         const PrintRowSink background_print = [&](const Lijn& lijn) {
             background.print_names.push_back(value_text(lijn[pos_lijn_f2013_naam]));
         };
-        LinePassWorker worker(background_out, general, background_print, log);
+        LinePassWorker worker(background_out, writer, general, background_print, log);
 
         for (std::size_t i = 0; i < input.size(); ++i) {
             const auto row = first_line_row + static_cast<std::int64_t>(i);
@@ -87,13 +88,14 @@ TEST(LinePassWorker, WritesWhatThePassOnTheCallingThreadWrites) {
 TEST(LinePassWorker, AFailureOfThePassComesOutOfFinishAndStopsTheLines) {
     const GeneralData general = declarant();
     const DebugLog log;  // no log: the passes keep a reference to it
+    const XmlDeclarationWriter writer(general, "07-02-2024");
     std::vector<Line> input = lines(1000);
     input[700][pos_f50_2063_kosten] = CellValue::real(1e17);  // no room in 64-bit cents
 
     std::size_t print_rows = 0;
     const TextSink out = [](std::string_view) {};
     const PrintRowSink print = [&](const Lijn&) { ++print_rows; };
-    LinePassWorker worker(out, general, print, log);
+    LinePassWorker worker(out, writer, general, print, log);
     for (std::size_t i = 0; i < input.size(); ++i)
         worker.line(first_line_row + static_cast<std::int64_t>(i), input[i]);
     EXPECT_THROW(worker.finish(), AmountOverflow);
@@ -103,9 +105,10 @@ TEST(LinePassWorker, AFailureOfThePassComesOutOfFinishAndStopsTheLines) {
 TEST(LinePassWorker, ASinkFailureComesOutOfFinish) {
     const GeneralData general = declarant();
     const DebugLog log;  // no log: the passes keep a reference to it
+    const XmlDeclarationWriter writer(general, "07-02-2024");
     const TextSink out = [](std::string_view) { throw std::runtime_error("schijf vol"); };
     const PrintRowSink print = [](const Lijn&) {};
-    LinePassWorker worker(out, general, print, log);
+    LinePassWorker worker(out, writer, general, print, log);
     for (const Line& line : lines(10)) worker.line(first_line_row, line);
     EXPECT_THROW(worker.finish(), std::runtime_error);
 }

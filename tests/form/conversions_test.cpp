@@ -1,4 +1,5 @@
-#include "declaration/conversions.h"
+#include "form/amount_cents.h"
+#include "form/conversions.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,7 @@ TEST(GetDecimalint, ConvertsAmountsToCents) {
         {CellValue::integer(int64_max / 100), int64_max / 100 * 100},
         {CellValue::integer(int64_min / 100), int64_min / 100 * 100},
     };
-    for (const auto& c : cases) EXPECT_EQ(getDecimalint(c.amount), std::optional<std::int64_t>(c.cents)) << value_text(c.amount);
+    for (const auto& c : cases) EXPECT_EQ(amount_cents(c.amount), std::optional<std::int64_t>(c.cents)) << value_text(c.amount);
 }
 
 TEST(GetDecimalint, RefusesWhatDoesNotFitOrIsNoNumber) {
@@ -72,7 +73,7 @@ TEST(GetDecimalint, RefusesWhatDoesNotFitOrIsNoNumber) {
         CellValue::boolean(true),
         CellValue::date_time({2023, 1, 1}),
     };
-    for (const auto& amount : cases) EXPECT_EQ(getDecimalint(amount), std::nullopt) << value_text(amount);
+    for (const auto& amount : cases) EXPECT_EQ(amount_cents(amount), std::nullopt) << value_text(amount);
 }
 
 TEST(WriteDate, GivesDayMonthYearAndDropsTheTime) {

@@ -141,7 +141,7 @@ private:
 
 bool passes_validation(const GeneralData& general, const Line& line, const fs::path& folder) {
     ErrorReport report(folder / error_report_name);
-    return !run_validation_pass(general, "07-02-2024", LineTable({line}), report, DebugLog(), [] {});
+    return !run_validation_pass(form_year(2023), general, "07-02-2024", LineTable({line}), report, DebugLog(), [] {});
 }
 
 // Each appended cell as openpyxl reads it: "row<TAB>column<TAB>kind<TAB>value",

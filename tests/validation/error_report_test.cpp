@@ -30,7 +30,10 @@ TEST(FailureRecorder, RaisesFoutEvenWhenTheLineCannotBeWritten) {
     test::TempFolder folder;
     ErrorReport report(folder / "ontbrekende_map" / error_report_name);
     FailureRecorder failures(report);
-    EXPECT_THROW(failures.record("regel"), ReportError);
+    Failure failure;
+    failure.field = "f2013_naam";
+    failure.messages = {"waarde ontbreekt"};
+    EXPECT_THROW(failures.record(failure), ReportError);
     EXPECT_TRUE(failures.fout());
 }
 

@@ -73,7 +73,7 @@ class LineChecks : public ::testing::TestWithParam<CheckCase> {};
 
 TEST_P(LineChecks, WriteExactlyTheExpectedLines) {
     ReportFixture fx;
-    check_line(row, GetParam().line, fx.failures);
+    check_line(row, GetParam().line, form_year(2023).line_checks, fx.failures);
     EXPECT_EQ(fx.lines(), GetParam().expected);
     EXPECT_EQ(fx.failures.fout(), !GetParam().expected.empty());
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "validation/schema.h"
+#include "form/schema.h"
 #include "validation/schema_rules.h"
 
 namespace fiche {

@@ -44,7 +44,7 @@ struct PassRun {
     std::size_t lines_before_notice = 0;
 
     bool run(const GeneralData& general, const std::vector<Line>& lines, const DebugLog& log = DebugLog()) {
-        return run_validation_pass(general, "05-03-2024", TableSheet(lines), report, log, [&] {
+        return run_validation_pass(form_year(2023), general, "05-03-2024", TableSheet(lines), report, log, [&] {
             ++notices;
             lines_before_notice = report_lines().size();
         });
@@ -83,6 +83,52 @@ TEST(ValidationPass, ReportsGeneralDataThenEachLineFieldsThenChecksInRowOrder) {
               }));
     EXPECT_EQ(pass.notices, 1);
     EXPECT_EQ(pass.lines_before_notice, 2u);
+}
+
+// Collects the failures as data, beside the report.
+class CollectedFailures final : public FailureSink {
+public:
+    void failure(const Failure& f) override { failures.push_back(f); }
+    std::vector<Failure> failures;
+};
+
+TEST(ValidationPass, HandsEveryFailureOverAsDataInReportOrder) {
+    GeneralData general = test::valid_general_data();
+    general.v0014_naam = CellValue();
+    Line line = test::valid_natural_person_line();
+    line[pos_f2013_naam] = CellValue();
+    line[pos_f50_2031_nihil] = CellValue::integer(1);
+
+    PassRun pass;
+    CollectedFailures collected;
+    EXPECT_TRUE(run_validation_pass(form_year(2023), general, "05-03-2024", TableSheet({line}), pass.report,
+                                    DebugLog(), nullptr, &collected));
+    ASSERT_EQ(collected.failures.size(), 3u);
+
+    const Failure& general_failure = collected.failures[0];
+    EXPECT_EQ(general_failure.sheet, FailureSheet::general);
+    EXPECT_EQ(general_failure.row, 9);  // C9
+    EXPECT_EQ(general_failure.field, "v0014_naam");
+    EXPECT_TRUE(general_failure.value.is_empty());
+    EXPECT_EQ(general_failure.messages, std::vector<std::string>{"waarde ontbreekt"});
+
+    const Failure& field_failure = collected.failures[1];
+    EXPECT_EQ(field_failure.sheet, FailureSheet::lines);
+    EXPECT_EQ(field_failure.row, 5);
+    EXPECT_EQ(field_failure.column, pos_f2013_naam);
+    EXPECT_EQ(field_failure.field, "f2013_naam");
+    EXPECT_FALSE(field_failure.is_cross_field_check());
+
+    const Failure& check_failure = collected.failures[2];
+    EXPECT_TRUE(check_failure.is_cross_field_check());
+    EXPECT_EQ(check_failure.column, pos_f50_2065_werkelijkbetaaldb);  // the cell the check reports on
+    EXPECT_EQ(check_failure.field, "f50_2031_nihil");
+    EXPECT_EQ(check_failure.value, CellValue::integer(1));
+
+    // The report holds exactly the rendering of the same failures.
+    Lines rendered;
+    for (const Failure& f : collected.failures) rendered.push_back(report_line(f));
+    EXPECT_EQ(pass.report_lines(), rendered);
 }
 
 TEST(ValidationPass, EmptyRowFailsItsFiveRequiredFieldsAndTheIdentification) {
@@ -185,7 +231,7 @@ TEST_P(UnwritableReport, RaisesReportError) {
     ErrorReport report(report_path);
     GeneralData general = test::valid_general_data();
     general.v0014_naam = CellValue();
-    EXPECT_THROW(run_validation_pass(general, "05-03-2024", TableSheet({}), report, DebugLog(), nullptr),
+    EXPECT_THROW(run_validation_pass(form_year(2023), general, "05-03-2024", TableSheet({}), report, DebugLog(), nullptr),
                  ReportError);
 }
 

@@ -1,0 +1,50 @@
+#pragma once
+// What makes a declaration file of some format: the records before the first
+// fiche, one fiche per line, and the records after the last one with the
+// counts and totals. The line pass drives a writer without knowing its
+// format; which writer a year gets is the form's choice (FormYear).
+//
+// Today's one implementation is the Belcotax XML document (declaration.h);
+// another format is one more implementation beside it and one more case in
+// make_declaration_writer.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "base/debug_log.h"
+#include "form/form_layout.h"
+#include "form/form_year.h"
+
+namespace fiche {
+
+// The three figures the line pass hands to the closing records.
+struct LinePassFigures {
+    std::int64_t aantal_lijnen = 0;        // N
+    std::int64_t som_volgnummers = 0;      // 1 + 2 + ... + N
+    std::int64_t som_totaalcontrole = 0;   // sum of the fiches' control totals
+};
+
+class DeclarationWriter {
+public:
+    virtual ~DeclarationWriter() = default;
+
+    // Appends the records before the first fiche.
+    virtual void open(std::string& out) const = 0;
+
+    // Appends the fiche of `line` (sheet row `row`, sequence number `volgnr`)
+    // and returns its control total (0 in a format without one). Throws
+    // AmountOverflow; nothing is appended then.
+    virtual std::int64_t fiche(std::string& out, const Line& line, std::int64_t row, std::int64_t volgnr,
+                               const DebugLog& log) const = 0;
+
+    // Appends the records after the last fiche. Throws AmountOverflow.
+    virtual void close(std::string& out, const LinePassFigures& figures) const = 0;
+};
+
+// The writer of `form`'s declaration format for this general data; `general`
+// must outlive the writer.
+std::unique_ptr<DeclarationWriter> make_declaration_writer(const FormYear& form, const GeneralData& general,
+                                                           const std::string& v0011_aanmaakdatum);
+
+}  // namespace fiche

@@ -1,0 +1,34 @@
+#include "form/form_year.h"
+
+#include <array>
+#include <stdexcept>
+#include <string>
+
+#include "form/form_layout.h"
+
+namespace fiche {
+namespace {
+
+constexpr LineCheckParameters checks_2023{pos_f2016_postcodebelgisch, "f2016_postcodebelgisch"};
+
+const std::array<FormYear, 1> years{{
+    {2023, schema_algemeen, schema_28150, checks_2023, DeclarationFormat::belcotax_xml, PlatformChecks::warnings,
+     "2023 (als getal)"},
+}};
+
+}  // namespace
+
+const FormYear* find_form_year(int income_year) {
+    for (const FormYear& year : years)
+        if (year.income_year == income_year) return &year;
+    return nullptr;
+}
+
+const FormYear& form_year(int income_year) {
+    if (const FormYear* year = find_form_year(income_year)) return *year;
+    throw std::logic_error("geen formulier voor inkomstenjaar " + std::to_string(income_year));
+}
+
+std::span<const FormYear> form_years() { return years; }
+
+}  // namespace fiche

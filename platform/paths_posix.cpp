@@ -1,0 +1,34 @@
+#include "platform/paths.h"
+
+namespace fiche {
+namespace {
+
+constexpr char separator = '/';
+
+}  // namespace
+
+std::string file_extension(const std::string& filename) {
+    const auto slash = filename.find_last_of(separator);
+    const auto name_start = slash == std::string::npos ? 0 : slash + 1;
+    const auto dot = filename.find_last_of('.');
+    if (dot == std::string::npos || dot < name_start) return {};
+    return filename.substr(dot);
+}
+
+std::string folder_of(const std::string& filename) {
+    const auto slash = filename.find_last_of(separator);
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return std::string(1, separator);
+    return filename.substr(0, slash);
+}
+
+std::string file_name_of(const std::string& filename) {
+    const auto slash = filename.find_last_of(separator);
+    return slash == std::string::npos ? filename : filename.substr(slash + 1);
+}
+
+std::filesystem::path path_in(const std::string& folder, const std::string& name) {
+    return std::filesystem::path(folder) / name;
+}
+
+}  // namespace fiche
