@@ -227,6 +227,32 @@ const LineCase line_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlatformLineCheck, testing::ValuesIn(line_cases));
 
+TEST(PlatformLineCheck, NegativeInEveryAmountColumn) {
+    const struct {
+        int pos;
+        const char* cell;
+        const char* field;
+    } amounts[] = {
+        {pos_f50_2060_commissies, "N7", "f50_2060_commissies"},
+        {pos_f50_2061_erelonenofvacatie, "O7", "f50_2061_erelonenofvacatie"},
+        {pos_f50_2062_voordelenaardbedrag, "P7", "f50_2062_voordelenaardbedrag"},
+        {pos_f50_2063_kosten, "R7", "f50_2063_kosten"},
+        {pos_f50_2064_totaal, "S7", "f50_2064_totaal"},
+        {pos_f50_2066_sportremuneration, "T7", "f50_2066_sportremuneration"},
+        {pos_f50_2067_managerremuneration, "U7", "f50_2067_managerremuneration"},
+        {pos_f50_2065_werkelijkbetaaldb, "V7", "f50_2065_werkelijkbetaaldb"},
+    };
+    for (const auto& amount : amounts) {
+        const std::vector<Expected> expected = {
+            {amount.pos, amount.field,
+             {std::string("cel ") + amount.cell + ": een negatief bedrag is niet toegelaten op een fiche 281.50" + file}}};
+        EXPECT_EQ(summary(check_line(2023, row, belgian_line({{amount.pos, real(-12.5)}}))), expected) << amount.field;
+    }
+    // Not amounts: the nihil flag, the nature of the benefits.
+    EXPECT_TRUE(check_line(2023, row, belgian_line({{pos_f50_2031_nihil, integer(-1)}})).empty());
+    EXPECT_TRUE(check_line(2023, row, belgian_line({{pos_f50_2103_advantagenature, integer(-1)}})).empty());
+}
+
 TEST(PlatformLineCheck, KeepsTheValueAsRead) {
     const auto failures = check_line(2023, row, belgian_line({{0, integer(1031500109)}}));
     ASSERT_EQ(failures.size(), 1u);

@@ -16,23 +16,19 @@ namespace {
 
 // The field name of each column of a line, as the error report names it.
 constexpr std::array<std::string_view, maxcols> line_fields = {
-    "f2011_nationaalnr",          "f50_2110_kbonbr",
-    "f50_2030_aardpersoon",       "f2013_naam",
-    "f2114_voornamen",            "f2015_adres",
-    "f2016_postcodebelgisch",     "f2017_gemeente",
-    "f2018_landwoonplaats",       "f2112_buitenlandspostnummer",
-    "f2012_geboortedatum",        "f2105_birthplace",
-    "f50_2109_fiscaalidentificat", "f50_2060_commissies",
-    "f50_2061_erelonenofvacatie", "f50_2062_voordelenaardbedrag",
-    "f50_2103_advantagenature",   "f50_2063_kosten",
-    "f50_2064_totaal",            "f50_2066_sportremuneration",
-    "f50_2067_managerremuneration", "f50_2065_werkelijkbetaaldb",
-    "f50_2031_nihil",             "f50_2099_comment",
+    "f2011_nationaalnr",            "f50_2110_kbonbr",            "f50_2030_aardpersoon",
+    "f2013_naam",                   "f2114_voornamen",            "f2015_adres",
+    "f2016_postcodebelgisch",       "f2017_gemeente",             "f2018_landwoonplaats",
+    "f2112_buitenlandspostnummer",  "f2012_geboortedatum",        "f2105_birthplace",
+    "f50_2109_fiscaalidentificat",  "f50_2060_commissies",        "f50_2061_erelonenofvacatie",
+    "f50_2062_voordelenaardbedrag", "f50_2103_advantagenature",   "f50_2063_kosten",
+    "f50_2064_totaal",              "f50_2066_sportremuneration", "f50_2067_managerremuneration",
+    "f50_2065_werkelijkbetaaldb",   "f50_2031_nihil",             "f50_2099_comment",
 };
 
 constexpr std::array amount_positions = {
-    pos_f50_2060_commissies,        pos_f50_2061_erelonenofvacatie, pos_f50_2062_voordelenaardbedrag,
-    pos_f50_2063_kosten,            pos_f50_2064_totaal,            pos_f50_2066_sportremuneration,
+    pos_f50_2060_commissies,          pos_f50_2061_erelonenofvacatie, pos_f50_2062_voordelenaardbedrag,
+    pos_f50_2063_kosten,              pos_f50_2064_totaal,            pos_f50_2066_sportremuneration,
     pos_f50_2067_managerremuneration, pos_f50_2065_werkelijkbetaaldb,
 };
 
