@@ -32,6 +32,11 @@ constexpr std::array amount_positions = {
     pos_f50_2067_managerremuneration, pos_f50_2065_werkelijkbetaaldb,
 };
 
+// Characters of the value text, without copying a text value.
+std::size_t text_length(const CellValue& value) {
+    return value.is_text() ? utf8_length(value.as_text()) : utf8_length(value_text(value));
+}
+
 constexpr std::size_t national_number_digits = 11;
 constexpr std::size_t enterprise_number_digits = 10;
 
@@ -157,7 +162,7 @@ private:
 
     void lengths() {
         if (const CellValue& adres = at(pos_f2015_adres); is_filled_in(adres)) {
-            const std::size_t length = utf8_length(value_text(adres));
+            const std::size_t length = text_length(adres);
             if (length > rules_.beneficiary_address_length)
                 add(pos_f2015_adres,
                     text_too_long_message(cell(pos_f2015_adres), "het adres", length, rules_.beneficiary_address_length));
@@ -185,7 +190,7 @@ std::vector<Failure> check_general_data(int income_year, const GeneralData& gene
     Findings findings(Sheet::general_data, row_c10);
 
     if (is_filled_in(general.v0015_adres)) {
-        const std::size_t length = utf8_length(value_text(general.v0015_adres));
+        const std::size_t length = text_length(general.v0015_adres);
         if (length > rules.sender_address_length)
             findings.add(general_data_column, "v0015_adres", general.v0015_adres,
                          text_too_long_message(cell_address(row_c10, general_data_column), "het adres", length,
