@@ -16,7 +16,8 @@ bool is_filled(const CellValue& value);
 // An amount in cents: an integer times 100 exactly; a real times 100 in double
 // precision, then rounded to nearest with ties to even. Empty when the result
 // does not fit a signed 64-bit integer (or the real is not finite), or when the
-// value is not a number at all.
+// value is not a number at all. The rule itself is amount_in_cents, which the
+// validation shares, so that its checks see the cents written here.
 std::optional<std::int64_t> getDecimalint(const CellValue& amount);
 
 // The date part of a date-time as "DD-MM-YYYY".

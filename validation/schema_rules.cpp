@@ -2,9 +2,9 @@
 
 #include <re2/re2.h>
 
-#include <cmath>
 #include <stdexcept>
 
+#include "workbook/amount_cents.h"
 #include "workbook/utf8.h"
 
 namespace fiche {
@@ -94,18 +94,8 @@ std::string not_allowed_message(std::span<const AllowedValue> allowed, const Cel
 }  // namespace
 
 bool cents_fit(const CellValue& amount) {
-    if (amount.is_integer()) {
-        std::int64_t cents = 0;
-        return !__builtin_mul_overflow(amount.as_integer(), std::int64_t{100}, &cents);
-    }
-    if (!amount.is_real()) return true;
-    // The same steps as the fiche record: the double product, rounded to
-    // nearest with ties to even, must lie in [-2^63, 2^63).
-    const double product = amount.as_real() * 100.0;
-    if (!std::isfinite(product)) return false;
-    const double rounded = std::nearbyint(product);
-    constexpr double limit = 9223372036854775808.0;  // 2^63, exact in a double
-    return rounded < limit && rounded >= -limit;
+    // The same conversion as the fiche record's, so the bound is the declaration's own.
+    return !amount.is_number() || amount_in_cents(amount).has_value();
 }
 
 RuleFailures judge(const SchemaEntry& entry, const CellValue& value) {
