@@ -10,14 +10,13 @@
 #include "report/sheet_marking.h"
 #include "report/xml_pieces.h"
 #include "workbook/cell_reference.h"
+#include "workbook/reader_errors.h"
 
 namespace fiche {
 namespace {
 
 constexpr std::string_view main_namespace = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 constexpr const char* note_author = "Controle fiche 281.50";
-
-std::string cell_name(std::int64_t row, int column) { return column_letters(column) + std::to_string(row); }
 
 // The shape type that note shapes use, as spreadsheet programs write it.
 constexpr std::string_view note_shape_type =

@@ -5,6 +5,7 @@
 
 #include "report/sheet_marking.h"
 #include "report/xml_pieces.h"
+#include "workbook/reader_errors.h"
 
 namespace fiche {
 namespace {

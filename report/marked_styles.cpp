@@ -73,14 +73,14 @@ MarkedStyles add_marked_styles(std::string_view styles_xml, const std::set<int>&
     const std::string_view root_name = sheet.name();
     const std::string p(root_name.substr(0, root_name.size() - local_name_of(root_name).size()));
 
-    // The warning fill. A fills list starts with the two fills that
-    // spreadsheet programs reserve; an empty one gets them first.
+    // The warning fill. Spreadsheet programs reserve the first two fills
+    // (none and gray125) whatever they say, so a shorter list is filled up first.
     pugi::xml_node fills = collection(sheet, p, "fills");
-    if (element_children(fills) == 0) {
+    for (const char* reserved : {"none", "gray125"}) {
+        if (element_children(fills) >= 2) break;
+        if (element_children(fills) == 1 && std::string_view(reserved) == "none") continue;
         fills.append_child((p + "fill").c_str()).append_child((p + "patternFill").c_str()).append_attribute("patternType") =
-            "none";
-        fills.append_child((p + "fill").c_str()).append_child((p + "patternFill").c_str()).append_attribute("patternType") =
-            "gray125";
+            reserved;
     }
     const int mark_fill = element_children(fills);
     pugi::xml_node pattern = fills.append_child((p + "fill").c_str()).append_child((p + "patternFill").c_str());

@@ -295,7 +295,9 @@ private:
             return styles;
         }
         MarkedStyles styles = add_marked_styles(minimal_styles, used);
-        styles_part_ = new_part_name(folder_of(workbook_part_), "styles", ".xml");
+        // Under its usual name when that is free: some readers look only there.
+        styles_part_ = folder_of(workbook_part_) + "styles.xml";
+        if (!names_.insert(lower(styles_part_)).second) styles_part_ = new_part_name(folder_of(workbook_part_), "styles", ".xml");
         add_part(styles_part_, styles.xml, styles_type);
         relationships_of(workbook_part_).add("styles", file_of(styles_part_));
         return styles;

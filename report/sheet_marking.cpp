@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "workbook/cell_reference.h"
+#include "workbook/reader_errors.h"
 
 namespace fiche {
 namespace {
@@ -19,12 +20,6 @@ struct Edit {
     std::size_t erase = 0;
     std::string text;
 };
-
-std::size_t element_name_end(std::string_view tag) {
-    std::size_t i = 1;
-    while (i < tag.size() && std::strchr(" \t\r\n/>", tag[i]) == nullptr) ++i;
-    return i;
-}
 
 // The offset of the "/" of an empty-element tag's "/>".
 std::size_t empty_tag_slash(std::string_view xml, const TagPosition& tag) {
@@ -42,7 +37,9 @@ void restyle_cell(std::string_view xml, const ScannedCell& cell, int style, std:
     if (const auto span = attribute_value_span(tag, "s")) {
         edits.push_back({cell.tag.offset + span->first, span->second, std::to_string(style)});
     } else {
-        edits.push_back({cell.tag.offset + element_name_end(tag), 0, " s=\"" + std::to_string(style) + "\""});
+        // After its other attributes: before the "/>" or ">" that ends the tag.
+        const std::size_t end = cell.tag.self_closing ? tag.rfind('/') : tag.size() - 1;
+        edits.push_back({cell.tag.offset + end, 0, " s=\"" + std::to_string(style) + "\""});
     }
 }
 
@@ -63,16 +60,6 @@ std::string widened_ref(std::string_view ref, const std::map<std::pair<std::int6
 }
 
 }  // namespace
-
-std::string column_letters(int column) {
-    std::string letters;
-    while (column > 0) {
-        const int digit = (column - 1) % 26;
-        letters.insert(letters.begin(), static_cast<char>('A' + digit));
-        column = (column - 1) / 26;
-    }
-    return letters;
-}
 
 std::string mark_sheet_xml(std::string_view xml, const SheetLayout& layout, const SheetMarks& marks) {
     const std::string& p = layout.prefix;

@@ -30,7 +30,4 @@ struct SheetMarks {
 // marked rows asked for.
 std::string mark_sheet_xml(std::string_view xml, const SheetLayout& layout, const SheetMarks& marks);
 
-// "A" for 1, "AH" for 34.
-std::string column_letters(int column);
-
 }  // namespace fiche

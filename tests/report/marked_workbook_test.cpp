@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <set>
+
+#include "output/output_error.h"
+#include "report/marked_workbook.h"
+#include "tests/report/marked_workbook_fixture.h"
+#include "tests/report/python_tools.h"
+#include "tests/support/temp_folder.h"
+#include "workbook/input_error.h"
+#include "workbook/reader_errors.h"
+
+namespace fiche {
+namespace {
+
+using test::TempFolder;
+
+// openpyxl's view of a marked copy next to its original: per original sheet
+// whether values, number formats, widths and print area survived, which cells
+// carry notes (with their text) and the warning fill; and the overview rows.
+constexpr const char* inspect_script = R"(
+import sys, json, openpyxl
+original = openpyxl.load_workbook(sys.argv[1])
+marked = openpyxl.load_workbook(sys.argv[2])
+fill_rgb = sys.argv[3]
+def cells(ws):
+    return {c.coordinate: [repr(c.value), c.number_format] for c in ws._cells.values() if c.value is not None}
+out = {"sheetnames": marked.sheetnames, "active": marked.active.title, "sheets": {}}
+for ws in original.worksheets:
+    m = marked[ws.title]
+    before, after = cells(ws), cells(m)
+    out["sheets"][ws.title] = {
+        "values_equal": {k: v[0] for k, v in before.items()} == {k: v[0] for k, v in after.items()},
+        "formats_equal": before == after,
+        "widths_equal": {k: d.width for k, d in ws.column_dimensions.items()} ==
+                        {k: d.width for k, d in m.column_dimensions.items()},
+        "print_area_equal": ws.print_area == m.print_area,
+        "notes": {c.coordinate: c.comment.text for c in m._cells.values() if c.comment},
+        "marked": sorted(c.coordinate for c in m._cells.values()
+                         if c.fill.fill_type == "solid" and c.fill.fgColor.rgb == fill_rgb),
+    }
+overview = marked.worksheets[0]
+out["overview"] = [[c.value for c in row] + [row[1].hyperlink.location if row[1].hyperlink else None]
+                   for row in overview.iter_rows(min_row=1, max_col=5)]
+print(json.dumps(out))
+)";
+
+std::string sheet_name_of(const MarkedFailure& failure) {
+    if (const int* index = std::get_if<int>(&failure.sheet)) return test::fixture_sheet_names.at(*index);
+    return std::get<std::string>(failure.sheet);
+}
+
+std::string cells_text(const MarkedFailure& failure) {
+    std::string out;
+    for (const MarkedCell& cell : failure.cells) out += (out.empty() ? "" : ", ") + cell_name(cell.row, cell.column + 1);
+    return out;
+}
+
+class MarkedWorkbook : public ::testing::Test {
+protected:
+    void SetUp() override {
+        original = folder / "fiches.xlsx";
+        test::write_fixture_workbook(original);
+        marked = marked_workbook_path(original);
+        write_marked_workbook(original, failures, marked);
+    }
+
+    std::optional<nlohmann::json> inspect(const std::filesystem::path& copy) const {
+        const auto printed = test::run_openpyxl(inspect_script, {original.string(), copy.string(), "FFFF8080"});
+        if (!printed) return std::nullopt;
+        return nlohmann::json::parse(*printed);
+    }
+
+    // Every cell a failure names, per sheet, in A1 notation.
+    std::map<std::string, std::set<std::string>> failure_cells() const {
+        std::map<std::string, std::set<std::string>> cells;
+        for (const MarkedFailure& failure : failures)
+            for (const MarkedCell& cell : failure.cells)
+                cells[sheet_name_of(failure)].insert(cell_name(cell.row, cell.column + 1));
+        return cells;
+    }
+
+    TempFolder folder;
+    std::filesystem::path original;
+    std::filesystem::path marked;
+    const std::vector<MarkedFailure> failures = test::fixture_failures();
+};
+
+TEST_F(MarkedWorkbook, IsNamedAfterTheWorkbook) {
+    EXPECT_EQ(marked, folder / "fiches_FOUTEN.xlsx");
+    EXPECT_TRUE(std::filesystem::exists(marked));
+}
+
+TEST_F(MarkedWorkbook, KeepsEverySheetAndMarksExactlyTheNamedCellsWithTheirMessages) {
+    const auto seen = inspect(marked);
+    ASSERT_TRUE(seen);
+    std::vector<std::string> names{"Fouten"};
+    names.insert(names.end(), test::fixture_sheet_names.begin(), test::fixture_sheet_names.end());
+    EXPECT_EQ((*seen)["sheetnames"].get<std::vector<std::string>>(), names);
+    EXPECT_EQ((*seen)["active"], "Fouten");
+
+    const auto named = failure_cells();
+    for (const std::string& sheet : test::fixture_sheet_names) {
+        SCOPED_TRACE(sheet);
+        const auto& view = (*seen)["sheets"][sheet];
+        EXPECT_TRUE(view["values_equal"].get<bool>());
+        EXPECT_TRUE(view["formats_equal"].get<bool>());
+        EXPECT_TRUE(view["widths_equal"].get<bool>());
+        EXPECT_TRUE(view["print_area_equal"].get<bool>());
+
+        const std::set<std::string> expected_marked = named.count(sheet) ? named.at(sheet) : std::set<std::string>{};
+        const auto marked_cells = view["marked"].get<std::vector<std::string>>();
+        EXPECT_EQ(std::set<std::string>(marked_cells.begin(), marked_cells.end()), expected_marked);
+
+        // Notes: the named cells plus those the sheet had before.
+        std::set<std::string> expected_notes = expected_marked;
+        if (sheet == "Algemeen")
+            for (const auto& [cell, text] : test::fixture_existing_notes) expected_notes.insert(cell);
+        const auto notes = view["notes"].get<std::map<std::string, std::string>>();
+        std::set<std::string> noted;
+        for (const auto& [cell, text] : notes) noted.insert(cell);
+        EXPECT_EQ(noted, expected_notes);
+        for (const MarkedFailure& failure : failures) {
+            if (sheet_name_of(failure) != sheet) continue;
+            for (const MarkedCell& cell : failure.cells)
+                for (const std::string& message : failure.messages)
+                    EXPECT_NE(notes.at(cell_name(cell.row, cell.column + 1)).find(message), std::string::npos) << message;
+        }
+        if (sheet == "Algemeen") {
+            // An earlier note keeps its text; ours is added below it.
+            EXPECT_EQ(notes.at("C4"), test::fixture_existing_notes[0].second);
+            EXPECT_EQ(notes.at("C9").rfind(test::fixture_existing_notes[1].second, 0), 0u) << notes.at("C9");
+        }
+    }
+}
+
+TEST_F(MarkedWorkbook, ListsEveryFailureInReportOrderWithALinkToItsCell) {
+    const auto seen = inspect(marked);
+    ASSERT_TRUE(seen);
+    const auto& rows = (*seen)["overview"];
+    ASSERT_EQ(rows.size(), failures.size() + 1);
+    EXPECT_EQ(rows[0][0], "Blad");
+    EXPECT_EQ(rows[0][1], "Cel");
+    for (std::size_t i = 0; i < failures.size(); ++i) {
+        SCOPED_TRACE(i);
+        const MarkedFailure& failure = failures[i];
+        const auto& row = rows[i + 1];
+        std::string message;
+        for (const std::string& m : failure.messages) message += (message.empty() ? "" : "; ") + m;
+        EXPECT_EQ(row[0], sheet_name_of(failure));
+        EXPECT_EQ(row[2], failure.field);
+        EXPECT_EQ(row[3], failure.value);
+        EXPECT_EQ(row[4], message);
+        if (failure.cells.empty()) {
+            EXPECT_TRUE(row[1].is_null());
+            EXPECT_TRUE(row[5].is_null());
+        } else {
+            EXPECT_EQ(row[1], cells_text(failure));
+            const MarkedCell& first = failure.cells.front();
+            EXPECT_EQ(row[5], "'" + sheet_name_of(failure) + "'!" + cell_name(first.row, first.column + 1));
+        }
+    }
+}
+
+TEST_F(MarkedWorkbook, CopiesWhatItDoesNotChangeAsStored) {
+    for (const char* part : {"xl/worksheets/sheet3.xml", "xl/sharedStrings.xml", "_rels/.rels"}) {
+        const auto before = test::stored_entry(original, part);
+        const auto after = test::stored_entry(marked, part);
+        ASSERT_TRUE(before && after) << part;
+        EXPECT_EQ(*before, *after) << part;
+    }
+}
+
+TEST_F(MarkedWorkbook, OpensInLibreOfficeWithTheSameValuesAndNotes) {
+    if (test::soffice_program().empty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    const auto converted = test::libreoffice_round_trip(marked, folder / "libreoffice");
+    ASSERT_TRUE(converted);
+    const auto direct = inspect(marked);
+    const auto through_libreoffice = inspect(*converted);
+    ASSERT_TRUE(direct && through_libreoffice);
+    EXPECT_EQ((*through_libreoffice)["sheetnames"], (*direct)["sheetnames"]);
+    EXPECT_EQ((*through_libreoffice)["overview"], (*direct)["overview"]);
+    for (const std::string& sheet : test::fixture_sheet_names) {
+        SCOPED_TRACE(sheet);
+        const auto& view = (*through_libreoffice)["sheets"][sheet];
+        EXPECT_TRUE(view["values_equal"].get<bool>());
+        std::set<std::string> noted;
+        for (const auto& [cell, text] : view["notes"].items()) noted.insert(cell);
+        std::set<std::string> noted_direct;
+        for (const auto& [cell, text] : (*direct)["sheets"][sheet]["notes"].items()) noted_direct.insert(cell);
+        EXPECT_EQ(noted, noted_direct);
+        EXPECT_EQ(view["marked"], (*direct)["sheets"][sheet]["marked"]);
+    }
+}
+
+TEST(MarkedWorkbookFailure, AnUnreadableWorkbookLeavesAnEarlierMarkedCopyAsItWas) {
+    const TempFolder folder;
+    test::write_file(folder / "kapot.xlsx", "geen zip");
+    const auto target = marked_workbook_path(folder / "kapot.xlsx");
+    test::write_file(target, "vorige kopie");
+    EXPECT_THROW(write_marked_workbook(folder / "kapot.xlsx", test::fixture_failures(), target), InputError);
+    EXPECT_EQ(test::read_file(target), "vorige kopie");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2);
+}
+
+TEST(MarkedWorkbookFailure, ATargetThatCannotBeWrittenIsReportedWithItsPath) {
+    const TempFolder folder;
+    test::write_fixture_workbook(folder / "fiches.xlsx");
+    const auto target = folder / "ontbreekt" / "fiches_FOUTEN.xlsx";
+    try {
+        write_marked_workbook(folder / "fiches.xlsx", test::fixture_failures(), target);
+        ADD_FAILURE() << "no OutputError";
+    } catch (const OutputError& e) {
+        EXPECT_EQ(e.path(), target);
+    }
+    EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+}  // namespace
+}  // namespace fiche
