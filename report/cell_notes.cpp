@@ -2,7 +2,8 @@
 
 #include <pugixml.hpp>
 
-#include <regex>
+#include <algorithm>
+#include <charconv>
 #include <sstream>
 
 #include "output/package_xml_scan.h"
@@ -134,10 +135,14 @@ std::string new_notes_drawing(const std::vector<CellAt>& cells, int block) {
 std::string notes_drawing_with_shapes(std::string_view existing, const std::vector<CellAt>& cells) {
     // Shape ids go on from the highest one in the drawing.
     long long highest = 1024;
-    static const std::regex shape_id("_x0000_s([0-9]{1,15})");
     const std::string text(existing);
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), shape_id); it != std::sregex_iterator(); ++it)
-        highest = std::max(highest, std::stoll((*it)[1].str()));
+    constexpr std::string_view shape_id = "_x0000_s";
+    for (auto at = text.find(shape_id); at != std::string::npos; at = text.find(shape_id, at + 1)) {
+        long long id = 0;
+        const char* digits = text.data() + at + shape_id.size();
+        const auto parsed = std::from_chars(digits, text.data() + text.size(), id);
+        if (parsed.ec == std::errc() && parsed.ptr != digits && id < (1LL << 40)) highest = std::max(highest, id);
+    }
     const auto close = text.rfind("</xml>");
     if (close == std::string::npos) throw PackageXmlError("de tekening van de opmerkingen is onleesbaar");
 

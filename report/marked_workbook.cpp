@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <ctime>
 #include <map>
 #include <set>
@@ -188,13 +189,15 @@ public:
 
         // Scan the marked sheets first: their cells' styles decide the marked styles.
         std::map<std::string, std::pair<std::string, SheetLayout>> scanned;
+        std::map<std::string, std::map<CellAt, int>> cell_styles;  // per sheet part
         std::set<int> used_styles;
         for (const auto& [part, sheet_work] : work) {
             std::set<std::int64_t> rows;
             for (const CellAt& at : sheet_work.cells) rows.insert(at.first);
             std::string xml = source_.parts().read_part(part, PartKind::Worksheet);
             SheetLayout layout = guarded(workbook_file_, part, [&] { return scan_sheet_layout(xml, rows); });
-            for (const CellAt& at : sheet_work.cells) used_styles.insert(existing_style(layout, at));
+            auto& styles_here = cell_styles[part] = existing_styles(layout, sheet_work.cells);
+            for (const auto& [at, style] : styles_here) used_styles.insert(style);
             scanned.emplace(part, std::make_pair(std::move(xml), std::move(layout)));
         }
         const MarkedStyles styles = mark_styles(used_styles);
@@ -203,7 +206,7 @@ public:
             auto& [xml, layout] = text_and_layout;
             const SheetWork& sheet_work = work.at(part);
             SheetMarks marks;
-            for (const CellAt& at : sheet_work.cells) marks.cell_styles[at] = styles.marked_of.at(existing_style(layout, at));
+            for (const auto& [at, style] : cell_styles.at(part)) marks.cell_styles[at] = styles.marked_of.at(style);
             marks.legacy_drawing_id = add_notes(part, layout, sheet_work);
             marks.deselect_tab = true;
             replace(part, mark_sheet_xml(xml, layout, marks));
@@ -278,13 +281,21 @@ private:
         return nullptr;
     }
 
-    static int existing_style(const SheetLayout& layout, const CellAt& at) {
+    // The style index of each marked cell as the sheet has it; 0 (the
+    // default style) for a cell the sheet does not hold or holds unstyled.
+    static std::map<CellAt, int> existing_styles(const SheetLayout& layout, const std::set<CellAt>& cells) {
+        std::map<CellAt, int> styles;
+        for (const CellAt& at : cells) styles[at] = 0;
         for (const ScannedRow& row : layout.rows) {
-            if (row.number != at.first) continue;
-            for (const ScannedCell& cell : row.cells)
-                if (cell.column == at.second && !cell.style.empty()) return std::atoi(cell.style.c_str());
+            for (const ScannedCell& cell : row.cells) {
+                const auto found = styles.find({row.number, cell.column});
+                if (found == styles.end() || cell.style.empty()) continue;
+                int style = 0;
+                const auto parsed = std::from_chars(cell.style.data(), cell.style.data() + cell.style.size(), style);
+                if (parsed.ec == std::errc() && style >= 0) found->second = style;
+            }
         }
-        return 0;
+        return styles;
     }
 
     MarkedStyles mark_styles(const std::set<int>& used) {

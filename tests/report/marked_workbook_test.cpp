@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <map>
 #include <set>
@@ -17,35 +16,7 @@ namespace {
 
 using test::TempFolder;
 
-// openpyxl's view of a marked copy next to its original: per original sheet
-// whether values, number formats, widths and print area survived, which cells
-// carry notes (with their text) and the warning fill; and the overview rows.
-constexpr const char* inspect_script = R"(
-import sys, json, openpyxl
-original = openpyxl.load_workbook(sys.argv[1])
-marked = openpyxl.load_workbook(sys.argv[2])
-fill_rgb = sys.argv[3]
-def cells(ws):
-    return {c.coordinate: [repr(c.value), c.number_format] for c in ws._cells.values() if c.value is not None}
-out = {"sheetnames": marked.sheetnames, "active": marked.active.title, "sheets": {}}
-for ws in original.worksheets:
-    m = marked[ws.title]
-    before, after = cells(ws), cells(m)
-    out["sheets"][ws.title] = {
-        "values_equal": {k: v[0] for k, v in before.items()} == {k: v[0] for k, v in after.items()},
-        "formats_equal": before == after,
-        "widths_equal": {k: d.width for k, d in ws.column_dimensions.items()} ==
-                        {k: d.width for k, d in m.column_dimensions.items()},
-        "print_area_equal": ws.print_area == m.print_area,
-        "notes": {c.coordinate: c.comment.text for c in m._cells.values() if c.comment},
-        "marked": sorted(c.coordinate for c in m._cells.values()
-                         if c.fill.fill_type == "solid" and c.fill.fgColor.rgb == fill_rgb),
-    }
-overview = marked.worksheets[0]
-out["overview"] = [[c.value for c in row] + [row[1].hyperlink.location if row[1].hyperlink else None]
-                   for row in overview.iter_rows(min_row=1, max_col=5)]
-print(json.dumps(out))
-)";
+constexpr const char* mark_rgb = "FFFF8080";
 
 std::string sheet_name_of(const MarkedFailure& failure) {
     if (const int* index = std::get_if<int>(&failure.sheet)) return test::fixture_sheet_names.at(*index);
@@ -67,10 +38,8 @@ protected:
         write_marked_workbook(original, failures, marked);
     }
 
-    std::optional<nlohmann::json> inspect(const std::filesystem::path& copy) const {
-        const auto printed = test::run_openpyxl(inspect_script, {original.string(), copy.string(), "FFFF8080"});
-        if (!printed) return std::nullopt;
-        return nlohmann::json::parse(*printed);
+    std::optional<test::WorkbookView> inspect(const std::filesystem::path& copy) const {
+        return test::inspect_workbook(original, copy, mark_rgb);
     }
 
     // Every cell a failure names, per sheet, in A1 notation.
@@ -98,27 +67,24 @@ TEST_F(MarkedWorkbook, KeepsEverySheetAndMarksExactlyTheNamedCellsWithTheirMessa
     ASSERT_TRUE(seen);
     std::vector<std::string> names{"Fouten"};
     names.insert(names.end(), test::fixture_sheet_names.begin(), test::fixture_sheet_names.end());
-    EXPECT_EQ((*seen)["sheetnames"].get<std::vector<std::string>>(), names);
-    EXPECT_EQ((*seen)["active"], "Fouten");
+    EXPECT_EQ(seen->sheet_names, names);
+    EXPECT_EQ(seen->active, "Fouten");
 
     const auto named = failure_cells();
     for (const std::string& sheet : test::fixture_sheet_names) {
         SCOPED_TRACE(sheet);
-        const auto& view = (*seen)["sheets"][sheet];
-        EXPECT_TRUE(view["values_equal"].get<bool>());
-        EXPECT_TRUE(view["formats_equal"].get<bool>());
-        EXPECT_TRUE(view["widths_equal"].get<bool>());
-        EXPECT_TRUE(view["print_area_equal"].get<bool>());
-
+        for (const char* kept : {"values", "formats", "widths", "print_area"}) {
+            ASSERT_EQ(seen->same.at(sheet).count(kept), 1u) << kept;
+            EXPECT_TRUE(seen->same.at(sheet).at(kept)) << kept;
+        }
         const std::set<std::string> expected_marked = named.count(sheet) ? named.at(sheet) : std::set<std::string>{};
-        const auto marked_cells = view["marked"].get<std::vector<std::string>>();
-        EXPECT_EQ(std::set<std::string>(marked_cells.begin(), marked_cells.end()), expected_marked);
+        EXPECT_EQ(seen->marked.at(sheet), expected_marked);
 
         // Notes: the named cells plus those the sheet had before.
         std::set<std::string> expected_notes = expected_marked;
         if (sheet == "Algemeen")
             for (const auto& [cell, text] : test::fixture_existing_notes) expected_notes.insert(cell);
-        const auto notes = view["notes"].get<std::map<std::string, std::string>>();
+        const auto& notes = seen->notes.at(sheet);
         std::set<std::string> noted;
         for (const auto& [cell, text] : notes) noted.insert(cell);
         EXPECT_EQ(noted, expected_notes);
@@ -139,14 +105,13 @@ TEST_F(MarkedWorkbook, KeepsEverySheetAndMarksExactlyTheNamedCellsWithTheirMessa
 TEST_F(MarkedWorkbook, ListsEveryFailureInReportOrderWithALinkToItsCell) {
     const auto seen = inspect(marked);
     ASSERT_TRUE(seen);
-    const auto& rows = (*seen)["overview"];
-    ASSERT_EQ(rows.size(), failures.size() + 1);
-    EXPECT_EQ(rows[0][0], "Blad");
-    EXPECT_EQ(rows[0][1], "Cel");
+    const auto& rows = seen->overview;
+    ASSERT_EQ(rows.size(), failures.size());
     for (std::size_t i = 0; i < failures.size(); ++i) {
         SCOPED_TRACE(i);
         const MarkedFailure& failure = failures[i];
-        const auto& row = rows[i + 1];
+        const auto& row = rows[i];
+        ASSERT_EQ(row.size(), 6u);
         std::string message;
         for (const std::string& m : failure.messages) message += (message.empty() ? "" : "; ") + m;
         EXPECT_EQ(row[0], sheet_name_of(failure));
@@ -154,8 +119,8 @@ TEST_F(MarkedWorkbook, ListsEveryFailureInReportOrderWithALinkToItsCell) {
         EXPECT_EQ(row[3], failure.value);
         EXPECT_EQ(row[4], message);
         if (failure.cells.empty()) {
-            EXPECT_TRUE(row[1].is_null());
-            EXPECT_TRUE(row[5].is_null());
+            EXPECT_FALSE(row[1]);
+            EXPECT_FALSE(row[5]);
         } else {
             EXPECT_EQ(row[1], cells_text(failure));
             const MarkedCell& first = failure.cells.front();
@@ -180,18 +145,17 @@ TEST_F(MarkedWorkbook, OpensInLibreOfficeWithTheSameValuesAndNotes) {
     const auto direct = inspect(marked);
     const auto through_libreoffice = inspect(*converted);
     ASSERT_TRUE(direct && through_libreoffice);
-    EXPECT_EQ((*through_libreoffice)["sheetnames"], (*direct)["sheetnames"]);
-    EXPECT_EQ((*through_libreoffice)["overview"], (*direct)["overview"]);
+    EXPECT_EQ(through_libreoffice->sheet_names, direct->sheet_names);
+    EXPECT_EQ(through_libreoffice->overview, direct->overview);
+    EXPECT_EQ(through_libreoffice->marked, direct->marked);
     for (const std::string& sheet : test::fixture_sheet_names) {
         SCOPED_TRACE(sheet);
-        const auto& view = (*through_libreoffice)["sheets"][sheet];
-        EXPECT_TRUE(view["values_equal"].get<bool>());
+        EXPECT_TRUE(through_libreoffice->same.at(sheet).at("values"));
         std::set<std::string> noted;
-        for (const auto& [cell, text] : view["notes"].items()) noted.insert(cell);
+        for (const auto& [cell, text] : through_libreoffice->notes.at(sheet)) noted.insert(cell);
         std::set<std::string> noted_direct;
-        for (const auto& [cell, text] : (*direct)["sheets"][sheet]["notes"].items()) noted_direct.insert(cell);
+        for (const auto& [cell, text] : direct->notes.at(sheet)) noted_direct.insert(cell);
         EXPECT_EQ(noted, noted_direct);
-        EXPECT_EQ(view["marked"], (*direct)["sheets"][sheet]["marked"]);
     }
 }
 

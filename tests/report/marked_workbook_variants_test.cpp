@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "report/marked_workbook.h"
 #include "tests/report/python_tools.h"
@@ -10,24 +9,6 @@ namespace fiche {
 namespace {
 
 using test::TempFolder;
-
-// Per sheet: the cells with notes and the warning fill; the overview's
-// cell and link columns.
-constexpr const char* inspect_script = R"(
-import sys, json, openpyxl
-wb = openpyxl.load_workbook(sys.argv[1])
-out = {"sheetnames": wb.sheetnames, "sheets": {}}
-for ws in wb.worksheets[1:]:
-    out["sheets"][ws.title] = {
-        "notes": sorted(c.coordinate for c in ws._cells.values() if c.comment),
-        "marked": sorted(c.coordinate for c in ws._cells.values()
-                         if c.fill.fill_type == "solid" and c.fill.fgColor.rgb == "FFFF8080"),
-        "values": {c.coordinate: repr(c.value) for c in ws._cells.values() if c.value is not None},
-    }
-out["links"] = [[row[0].value, row[1].value, row[1].hyperlink.location if row[1].hyperlink else None]
-                for row in wb.worksheets[0].iter_rows(min_row=2, max_col=2)]
-print(json.dumps(out))
-)";
 
 struct Variant {
     const char* name;
@@ -50,10 +31,9 @@ TEST_P(MarkedWorkbookVariant, MarksTheNamedCellsAndLinksThem) {
     };
     write_marked_workbook(folder / "in.xlsx", failures, folder / "uit.xlsx");
 
-    const auto printed = test::run_openpyxl(inspect_script, {(folder / "uit.xlsx").string()});
-    ASSERT_TRUE(printed);
-    const auto seen = nlohmann::json::parse(*printed);
-    const auto names = seen["sheetnames"].get<std::vector<std::string>>();
+    const auto seen = test::inspect_workbook(folder / "uit.xlsx", folder / "uit.xlsx", "FFFF8080");
+    ASSERT_TRUE(seen);
+    const auto& names = seen->sheet_names;
     ASSERT_EQ(names.size(), 3u);
     const std::string general = names[1];
     const std::string lines = names[2];
@@ -62,28 +42,33 @@ TEST_P(MarkedWorkbookVariant, MarksTheNamedCellsAndLinksThem) {
     EXPECT_NE(names[0], lines);
     EXPECT_EQ(names[0].rfind("Fouten", 0), 0u);
 
-    const std::vector<std::string> general_cells{"C3"};
-    const std::vector<std::string> line_cells{"A5", "B5"};
-    EXPECT_EQ(seen["sheets"][general]["notes"].get<std::vector<std::string>>(), general_cells);
-    EXPECT_EQ(seen["sheets"][general]["marked"].get<std::vector<std::string>>(), general_cells);
-    EXPECT_EQ(seen["sheets"][lines]["notes"].get<std::vector<std::string>>(), line_cells);
-    EXPECT_EQ(seen["sheets"][lines]["marked"].get<std::vector<std::string>>(), line_cells);
+    const std::set<std::string> general_cells{"C3"};
+    const std::set<std::string> line_cells{"A5", "B5"};
+    const auto noted = [&](const std::string& sheet) {
+        std::set<std::string> cells;
+        for (const auto& [cell, text] : seen->notes.at(sheet)) cells.insert(cell);
+        return cells;
+    };
+    EXPECT_EQ(noted(general), general_cells);
+    EXPECT_EQ(seen->marked.at(general), general_cells);
+    EXPECT_EQ(noted(lines), line_cells);
+    EXPECT_EQ(seen->marked.at(lines), line_cells);
 
-    const auto& links = seen["links"];
+    const auto& links = seen->overview;
     ASSERT_EQ(links.size(), failures.size());
     const auto quoted = [](const std::string& name) {
         std::string out = "'";
         for (const char c : name) out += c == '\'' ? std::string("''") : std::string(1, c);
         return out + "'!";
     };
-    EXPECT_EQ(links[0][2], quoted(general) + "C3");
-    EXPECT_EQ(links[1][1], "A5, B5");
-    EXPECT_EQ(links[1][2], quoted(lines) + "A5");
+    EXPECT_EQ(links[0].at(5), quoted(general) + "C3");
+    EXPECT_EQ(links[1].at(1), "A5, B5");
+    EXPECT_EQ(links[1].at(5), quoted(lines) + "A5");
     // A sheet the workbook lacks is named but neither marked nor linked.
-    EXPECT_EQ(links[2][0], "Bestaat niet");
-    EXPECT_TRUE(links[2][2].is_null());
-    EXPECT_TRUE(links[3][0].is_null());
-    EXPECT_TRUE(links[3][2].is_null());
+    EXPECT_EQ(links[2].at(0), "Bestaat niet");
+    EXPECT_FALSE(links[2].at(5));
+    EXPECT_FALSE(links[3].at(0));
+    EXPECT_FALSE(links[3].at(5));
 }
 
 test::RawWorkbook with_names(const std::string& general, const std::string& lines) {
