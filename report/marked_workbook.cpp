@@ -78,9 +78,15 @@ std::string file_of(std::string_view part) {
     return std::string(slash == std::string_view::npos ? part : part.substr(slash + 1));
 }
 
+// A rewritten line sheet is the bulk of the copy; zlib's fastest level
+// deflates it about twice as fast as its usual one for a slightly larger file.
+constexpr std::size_t large_part_bytes = std::size_t{1} << 20;
+constexpr int large_part_deflate_level = 1;
+
 std::string compress(std::string_view text, std::uint32_t& crc) {
     std::string out;
-    RawDeflate deflate([&out](std::string_view block) { out.append(block); });
+    RawDeflate deflate([&out](std::string_view block) { out.append(block); },
+                       text.size() >= large_part_bytes ? large_part_deflate_level : RawDeflate::default_level);
     deflate.write(text);
     deflate.finish();
     crc = deflate.crc32();

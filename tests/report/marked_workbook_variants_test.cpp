@@ -15,6 +15,9 @@ struct Variant {
     test::RawWorkbook workbook;
 };
 
+// Test names and failure messages show the case by its name.
+void PrintTo(const Variant& c, std::ostream* out) { *out << c.name; }
+
 class MarkedWorkbookVariant : public ::testing::TestWithParam<Variant> {};
 
 // Workbooks unlike the usual one: no styles part at all, a sheet name that

@@ -66,6 +66,9 @@ ReadBack read_back(const std::string& xml) {
     return back;
 }
 
+// Test names and failure messages show the case by its name.
+void PrintTo(const SpliceCase& c, std::ostream* out) { *out << c.name; }
+
 class SheetSplice : public ::testing::TestWithParam<SpliceCase> {};
 
 TEST_P(SheetSplice, MarksExactlyTheNamedCellsAndKeepsEverythingElse) {
