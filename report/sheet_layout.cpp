@@ -81,10 +81,13 @@ struct Scanner {
             } else if (local == "legacyDrawing") {
                 if (const char* id = attribute(attributes, "id")) layout.legacy_drawing_id = id;
             }
-            if (!legacy_insert &&
-                std::find(after_legacy_drawing.begin(), after_legacy_drawing.end(), local) != after_legacy_drawing.end()) {
-                legacy_insert = current_tag().offset;
-            }
+            // Spreadsheet programs wrap controls and OLE objects in
+            // mc:AlternateContent; below sheetData such a wrapper holds
+            // elements that follow <legacyDrawing>.
+            const bool follows = std::find(after_legacy_drawing.begin(), after_legacy_drawing.end(), local) !=
+                                     after_legacy_drawing.end() ||
+                                 (local == "AlternateContent" && layout.sheet_data.length != 0);
+            if (!legacy_insert && follows) legacy_insert = current_tag().offset;
         } else if (depth == 3 && local == "sheetView" && !seen_sheet_view) {
             seen_sheet_view = true;
             if (attribute(attributes, "tabSelected") != nullptr) pending_sheet_view = current_tag();

@@ -162,6 +162,22 @@ TEST(SheetSplice, WidensTheDimensionAndAddsTheNotesDrawingInItsPlace) {
     EXPECT_STREQ(sheet.child("legacyDrawing").attribute("r:id").as_string(), "rIdMark1");
 }
 
+TEST(SheetSplice, PutsTheNotesDrawingBeforeWrappedControls) {
+    const std::string xml =
+        std::string(sheet_open) +
+        R"(<sheetData/><drawing xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships" r:id="rId1"/>)"
+        R"(<mc:AlternateContent xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006"><mc:Choice Requires="x14"><controls/></mc:Choice></mc:AlternateContent></worksheet>)";
+    SheetMarks marks;
+    marks.legacy_drawing_id = "rIdMark1";
+    const std::string marked = mark_sheet_xml(xml, scan_sheet_layout(xml, {}), marks);
+    const auto drawing = marked.find("<drawing");
+    const auto legacy = marked.find("<legacyDrawing");
+    const auto wrapped = marked.find("<mc:AlternateContent");
+    ASSERT_NE(legacy, std::string::npos);
+    EXPECT_LT(drawing, legacy);
+    EXPECT_LT(legacy, wrapped);
+}
+
 TEST(SheetSplice, KeepsAnExistingLegacyDrawing) {
     const std::string xml =
         std::string(sheet_open) +
