@@ -177,11 +177,12 @@ public:
             }
             if (sheet != nullptr) {
                 row.sheet = sheet->name;
-                SheetWork& sheet_work = work[sheet->part];
                 for (const MarkedCell& cell : failure.cells) {
                     if (cell.row < 1 || cell.row > 1048576 || cell.column < 0 || cell.column >= 16384) continue;
                     const CellAt at{cell.row, cell.column + 1};
                     row.cells.push_back(at);
+                    // Only a sheet with a marked cell is changed.
+                    SheetWork& sheet_work = work[sheet->part];
                     sheet_work.cells.insert(at);
                     auto& lines = sheet_work.note_lines[at];
                     for (const std::string& message : failure.messages) lines.push_back(message);
@@ -216,6 +217,7 @@ public:
             marks.legacy_drawing_id = add_notes(part, layout, sheet_work);
             marks.deselect_tab = true;
             replace(part, mark_sheet_xml(xml, layout, marks));
+            xml = std::string();  // a line sheet can be large: hold one copy, not two
         }
         deselect_other_sheets(scanned);
         add_overview(overview, styles);

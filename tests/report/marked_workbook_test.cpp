@@ -159,6 +159,26 @@ TEST_F(MarkedWorkbook, OpensInLibreOfficeWithTheSameValuesAndNotes) {
     }
 }
 
+TEST(MarkedWorkbookScope, ASheetWithoutMarkedCellsIsCopiedAsStored) {
+    const TempFolder folder;
+    test::write_fixture_workbook(folder / "fiches.xlsx");
+    // The run's date lies in no cell: the general-data sheet and its notes stay as they are.
+    const std::vector<MarkedFailure> failures{
+        {0, {}, "v0011_aanmaakdatum", "31-02-2024", {"Geen geldige datum."}},
+        {1, {{5, 3}}, "f2013_naam", "Peeters", {"Naam en voornaam horen apart."}},
+    };
+    write_marked_workbook(folder / "fiches.xlsx", failures, folder / "uit.xlsx");
+    for (const char* part : {"xl/worksheets/sheet1.xml", "xl/comments1.xml", "xl/drawings/vmlDrawing1.vml",
+                             "xl/worksheets/_rels/sheet1.xml.rels"}) {
+        const auto before = test::stored_entry(folder / "fiches.xlsx", part);
+        const auto after = test::stored_entry(folder / "uit.xlsx", part);
+        ASSERT_TRUE(before && after) << part;
+        EXPECT_EQ(*before, *after) << part;
+    }
+    EXPECT_NE(test::stored_entry(folder / "fiches.xlsx", "xl/worksheets/sheet2.xml"),
+              test::stored_entry(folder / "uit.xlsx", "xl/worksheets/sheet2.xml"));
+}
+
 TEST(MarkedWorkbookFailure, AnUnreadableWorkbookLeavesAnEarlierMarkedCopyAsItWas) {
     const TempFolder folder;
     test::write_file(folder / "kapot.xlsx", "geen zip");
