@@ -6,6 +6,7 @@
 #include <array>
 #include <climits>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 
@@ -195,6 +196,9 @@ std::optional<std::pair<std::size_t, std::size_t>> attribute_value_span(std::str
 }
 
 SheetLayout scan_sheet_layout(std::string_view xml, const std::set<std::int64_t>& rows_with_cells) {
+    // Expat reports byte positions as XML_Index, a 32-bit long on Windows.
+    if (xml.size() > static_cast<std::uint64_t>(std::numeric_limits<XML_Index>::max()))
+        throw PackageXmlError("het werkblad is te groot om te markeren");
     Scanner scanner;
     std::unique_ptr<XML_ParserStruct, ParserFree> parser(XML_ParserCreate("UTF-8"));
     if (!parser) throw std::bad_alloc();
