@@ -1,11 +1,13 @@
 #include "app/process_setup.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <ostream>
 #include <string_view>
 
 #include "app/exit_status.h"
+#include "output/io_reason.h"
 
 namespace fiche {
 
@@ -38,12 +40,14 @@ void ignore_broken_pipe() {
 }
 
 int settle_standard_output(int status, std::ostream& cout, std::FILE* out, std::ostream& err) {
+    errno = 0;
     cout.flush();
     const bool printed = !cout.fail() && std::fflush(out) == 0 && std::ferror(out) == 0;
     if (printed) return status;
-    err << "Fout: de uitvoer kan niet naar de standaarduitvoer geschreven worden (" << std::strerror(errno)
-        << "); de namen van de aangemaakte bestanden staan hierboven niet of onvolledig.\n"
-        << std::flush;
+    const int reason = errno;
+    err << "Fout: de uitvoer kan niet naar de standaarduitvoer geschreven worden";
+    if (reason != 0) err << " (" << io_reason(reason) << ")";
+    err << "; de namen van de aangemaakte bestanden zijn niet of onvolledig getoond.\n" << std::flush;
     return status == to_int(ExitStatus::Converted) ? to_int(ExitStatus::NotPrinted) : status;
 }
 

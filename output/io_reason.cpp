@@ -24,6 +24,7 @@ std::string io_reason(int error_number) {
         case EIO: return "de schijf gaf een leesfout of schrijffout";
         case EMFILE:
         case ENFILE: return "er zijn te veel bestanden open";
+        case EPIPE: return "het programma dat de uitvoer las, is gestopt";
         case ENOMEM: return "er is te weinig geheugen";
         default: return std::string("systeemfout (") + std::strerror(error_number) + ")";
     }
