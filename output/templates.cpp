@@ -4,14 +4,18 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 #include <xlsxwriter.h>
 
+#include "output/io_reason.h"
 #include "output/new_file_mode.h"
+#include "output/pending_temporaries.h"
 #include "output/output_error.h"
 #include "output/print_row.h"
 #include "workbook/input_workbook.h"
@@ -23,18 +27,27 @@ namespace {
 constexpr lxw_row_t last_sheet_row = 1048575;  // 0-based
 constexpr lxw_row_t first_line_row0 = static_cast<lxw_row_t>(first_line_row - 1);
 
-// libxlsxwriter writes straight to a path. It gets a fresh name beside the
-// target, which is renamed over the target only once the workbook is
-// complete, and removed otherwise.
+// libxlsxwriter writes straight to a path. It gets a short fresh name beside
+// the target, which is renamed over the target only once the workbook is
+// complete, and removed otherwise (also on SIGINT and SIGTERM).
 class TemporaryBeside {
 public:
-    explicit TemporaryBeside(const std::filesystem::path& target) : target_(target) {
+    explicit TemporaryBeside(const std::filesystem::path& target)
+        : target_(target), mode_(output_mode_for(target)) {
         const auto folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-        std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-        const int fd = ::mkstemp(pattern.data());
-        if (fd < 0) throw OutputError(target_, std::string("tijdelijk bestand: ") + std::strerror(errno));
-        ::close(fd);
-        path_ = pattern;
+        for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+            const std::filesystem::path name = short_temporary_name(folder);
+            pending_.emplace(name);
+            const int fd = ::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+            if (fd >= 0) {
+                ::close(fd);
+                path_ = name;
+            } else {
+                pending_.reset();
+                if (errno != EEXIST) break;
+            }
+        }
+        if (path_.empty()) throw OutputError(target_, "het tijdelijk bestand aanmaken mislukte: " + io_reason(errno));
     }
     ~TemporaryBeside() {
         if (!committed_) {
@@ -48,28 +61,30 @@ public:
     const std::filesystem::path& path() const { return path_; }
 
     void commit() {
-        // libxlsxwriter writes the file anew, private; a template gets the
-        // permissions any new file of the user gets.
-        ::chmod(path_.c_str(), new_file_mode());
+        // libxlsxwriter writes the file anew; a template gets the permissions
+        // of the file it replaces, or those any new file of the user gets.
+        ::chmod(path_.c_str(), mode_);
         if (std::rename(path_.c_str(), target_.c_str()) != 0) {
-            throw OutputError(target_, std::string("vervangen: ") + std::strerror(errno));
+            throw OutputError(target_, "het vervangen mislukte: " + io_reason(errno));
         }
         committed_ = true;
     }
 
 private:
     std::filesystem::path target_;
+    mode_t mode_;
     std::filesystem::path path_;
+    std::optional<PendingTemporary> pending_;
     bool committed_ = false;
 };
 
 void write_workbook(const std::filesystem::path& target, const std::function<void(lxw_workbook*)>& build) {
     TemporaryBeside temporary(target);
     lxw_workbook* workbook = workbook_new(temporary.path().c_str());
-    if (workbook == nullptr) throw OutputError(target, "werkmap aanmaken mislukt");
+    if (workbook == nullptr) throw OutputError(target, "het aanmaken van de werkmap mislukte");
     build(workbook);
     const lxw_error closed = workbook_close(workbook);  // frees the workbook whatever happens
-    if (closed != LXW_NO_ERROR) throw OutputError(target, lxw_strerror(closed));
+    if (closed != LXW_NO_ERROR) throw OutputError(target, std::string("het schrijven mislukte: ") + lxw_strerror(closed));
     temporary.commit();
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <new>
+#include <unordered_map>
 
 #include "workbook/reader_errors.h"
 #include "workbook/reader_limits.h"
@@ -137,10 +138,18 @@ XlsxPackage XlsxPackage::open(const std::filesystem::path& path) {
         throw_refused(file, "het zip-pakket telt " + std::to_string(entries) + " onderdelen, meer dan " +
                                 std::to_string(reader_limits::max_zip_entries));
     std::uint64_t total = 0;
+    // Parts are found ignoring letter case, and spreadsheet programs take
+    // another of two same-named entries than libzip does: with two, the
+    // tool would read data the user never saw.
+    std::unordered_map<std::string, std::string> names;
     for (zip_int64_t i = 0; i < entries; ++i) {
         zip_stat_t stat;
         if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), 0, &stat) != 0) continue;
         if ((stat.valid & ZIP_STAT_SIZE) != 0) total += std::min<std::uint64_t>(stat.size, reader_limits::max_total_declared_bytes + 1);
+        if ((stat.valid & ZIP_STAT_NAME) != 0 && stat.name != nullptr) {
+            const auto [kept, fresh] = names.emplace(lower_ascii(stat.name), stat.name);
+            if (!fresh) throw_duplicate_part(file, kept->second, stat.name);
+        }
     }
     if (total > reader_limits::max_total_declared_bytes)
         throw_refused(file, "het zip-pakket pakt uit tot meer dan " + mib(reader_limits::max_total_declared_bytes));

@@ -53,6 +53,29 @@ void declare_size(std::string& zip, const std::string& part, std::uint32_t size)
     ASSERT_EQ(patched, 2) << "headers of " << part;
 }
 
+// Renames every entry called `from` to `to` (of the same length) in the
+// local and central headers: libzip will not write two entries of one name.
+void rename_entries(std::string& zip, const std::string& from, const std::string& to) {
+    ASSERT_EQ(from.size(), to.size());
+    int renamed = 0;
+    for (std::size_t at = zip.find(from); at != std::string::npos; at = zip.find(from, at + 1)) {
+        zip.replace(at, to.size(), to);
+        ++renamed;
+    }
+    ASSERT_EQ(renamed, 2) << "headers of " << from;
+}
+
+// A package whose line sheet has a second entry, holding other data, under
+// `second_name`; the name is given as stored (case and all).
+void with_second_line_sheet(const std::filesystem::path& path, const std::string& second_name) {
+    auto parts = raw_xlsx_parts(valid_raw());
+    const std::string placeholder(second_name.size(), 'q');
+    parts.emplace_back(placeholder, raw_sheet_xml(R"(<row r="5"><c r="A5"><v>2</v></c></row>)"));
+    std::string zip = zipped(parts);
+    rename_entries(zip, placeholder, second_name);
+    write_file(path, zip);
+}
+
 void with_line_sheet(const std::filesystem::path& path, const std::string& sheet_data) {
     RawWorkbook raw = valid_raw();
     raw.line_sheet_data = sheet_data;
@@ -165,6 +188,19 @@ INSTANTIATE_TEST_SUITE_P(
                         write_raw_xlsx(p, raw);
                     },
                     "DOCTYPE"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    DuplicateParts, Refusal,
+    ::testing::Values(
+        RefusalCase{"the line sheet twice under one name", "dubbel.xlsx",
+                    [](const auto& p) { with_second_line_sheet(p, "xl/worksheets/sheet2.xml"); },
+                    "twee keer het onderdeel xl/worksheets/sheet2.xml"},
+        RefusalCase{"the line sheet again in capitals", "hoofdletters.xlsx",
+                    [](const auto& p) { with_second_line_sheet(p, "XL/WORKSHEETS/SHEET2.XML"); },
+                    "de onderdelen xl/worksheets/sheet2.xml en XL/WORKSHEETS/SHEET2.XML, die op hoofdletters na"},
+        RefusalCase{"a part the reader never opens, twice", "typen.xlsx",
+                    [](const auto& p) { with_second_line_sheet(p, "[Content_Types].xml"); },
+                    "twee keer het onderdeel [Content_Types].xml"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, Refusal,
