@@ -4,8 +4,10 @@
 // never copies what is there, nor holds twice its size as a doubling string
 // would); beyond the limit everything moves to an anonymous temporary file
 // (already unlinked, so nothing is left behind even when the process ends
-// abruptly). The compressed rows of a million-line print-merge sheet (over
-// 100 MB) go to the file; those of 100,000 lines stay in memory.
+// abruptly). The limit is low: the compressed rows of 100,000 lines take
+// 12 MB and those of a million 120 MB, while the rest of such a run needs
+// some 45 MiB, and the whole run is to stay within 64 MiB. Writing them to
+// the file costs little (they mostly stay in the page cache).
 
 #include <cstdint>
 #include <cstdio>
@@ -20,7 +22,7 @@ namespace fiche {
 
 class SpillBuffer {
 public:
-    static constexpr std::size_t default_memory_limit = std::size_t{32} << 20;
+    static constexpr std::size_t default_memory_limit = std::size_t{8} << 20;
     static constexpr std::size_t default_chunk_size = std::size_t{1} << 20;
 
     explicit SpillBuffer(std::size_t memory_limit = default_memory_limit,
