@@ -132,7 +132,7 @@ std::size_t PartReader::read(char* destination, std::size_t capacity) {
         throw_refused(file_, part_text(part_) + " pakt uit tot meer dan de " + std::to_string(declared_size_) +
                                  " bytes die het zip-pakket opgeeft (" + std::to_string(compressed_size_) +
                                  " bytes samengeperst)");
-    if (got == 0 && inflater_) check_complete();
+    if (got == 0) check_complete();
     return got;
 }
 
@@ -170,20 +170,22 @@ std::size_t PartReader::inflate(char* destination, std::size_t capacity) {
     return 0;
 }
 
-void PartReader::check_complete() const {
-    // The declared size bounds what may come out (read() checks as it goes);
-    // a part that ends short of it, or whose bytes do not give the CRC-32 of
-    // its header, is damaged.
-    if (produced_ != declared_size_ || inflater_->crc != inflater_->expected_crc)
-        throw_damaged(file_, part_text(part_) + " kan niet uitgepakt worden (de controlesom klopt niet)");
-}
 #else
 std::size_t PartReader::inflate(char*, std::size_t) {
     throw std::logic_error("PartReader: no inflater in this build");
 }
-
-void PartReader::check_complete() const {}
 #endif
+
+void PartReader::check_complete() const {
+    // The declared size bounds what may come out (read() checks as it goes);
+    // a part that ends short of it is damaged, whoever inflates it. libzip
+    // checks the CRC-32 of what it inflates itself.
+    bool intact = produced_ == declared_size_;
+#if FICHE_USE_ISAL
+    if (inflater_) intact = intact && inflater_->crc == inflater_->expected_crc;
+#endif
+    if (!intact) throw_damaged(file_, part_text(part_) + " kan niet uitgepakt worden (de lengte of de controlesom klopt niet)");
+}
 
 void XlsxPackage::ArchiveCloser::operator()(zip* archive) const {
     zip_discard(archive);  // read-only: nothing to write back
