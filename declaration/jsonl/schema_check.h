@@ -1,0 +1,45 @@
+#pragma once
+// Every line of a 2026 declaration judged against the official schema that
+// its "$s" names, with valijson, before anything is written.
+//
+// One deliberate difference from a literal reading: the schemas ask amounts
+// to be a "multipleOf" 0.01 euro, and valijson tests that in binary floating
+// point (remainder(12.5, 0.01) is not 0 there, so it refuses 12.5). The
+// objects of json_lines.h carry their amounts as whole cents, and the schemas
+// are loaded with every multipleOf 0.01 turned into multipleOf 1: the same
+// rule, judged exactly. "minimum 0" reads the same in cents.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace fiche::jsonl {
+
+class SchemaSet {
+public:
+    // Parses the compiled-in schemas; one that does not parse is a defect of
+    // the build and throws std::logic_error.
+    SchemaSet();
+    ~SchemaSet();
+    SchemaSet(const SchemaSet&) = delete;
+    SchemaSet& operator=(const SchemaSet&) = delete;
+
+    // Empty when `line` fits its schema. Otherwise what the validator found,
+    // one text per finding ("[2060] Value is less than minimum ..."); a line
+    // whose "$s" names no known schema gives one finding saying so.
+    std::vector<std::string> problems(const nlohmann::json& line);
+
+    // The schema ids known, as "$s" names them ("urn:f:d:2026:50:2", ...).
+    std::vector<std::string> schema_ids() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// A schema as the check uses it: amounts in cents (see above).
+nlohmann::json schema_in_cents(nlohmann::json schema);
+
+}  // namespace fiche::jsonl
