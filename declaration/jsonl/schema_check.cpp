@@ -33,7 +33,8 @@ nlohmann::json schema_in_cents(nlohmann::json schema) {
     if (schema.is_object()) {
         const auto multiple = schema.find("multipleOf");
         if (multiple != schema.end() && multiple->is_number() && multiple->get<double>() == 0.01) {
-            *multiple = 1;
+            schema.erase(multiple);
+            schema["type"] = "integer";
         }
     }
     if (schema.is_structured()) {

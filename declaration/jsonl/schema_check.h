@@ -6,8 +6,11 @@
 // to be a "multipleOf" 0.01 euro, and valijson tests that in binary floating
 // point (remainder(12.5, 0.01) is not 0 there, so it refuses 12.5). The
 // objects of json_lines.h carry their amounts as whole cents, and the schemas
-// are loaded with every multipleOf 0.01 turned into multipleOf 1: the same
-// rule, judged exactly. "minimum 0" reads the same in cents.
+// are loaded with every "multipleOf": 0.01 replaced by "type": "integer":
+// the same rule, judged exactly ("multipleOf": 1 would not do, valijson
+// truncates a fraction before testing it). "minimum": 0 reads the same in
+// cents. "readOnly" (2064, 5100...) is an annotation that no validator
+// enforces; the writer never writes those zones.
 
 #include <memory>
 #include <string>
@@ -39,7 +42,7 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// A schema as the check uses it: amounts in cents (see above).
+// A schema as the check uses it: amounts as whole cents (see above).
 nlohmann::json schema_in_cents(nlohmann::json schema);
 
 }  // namespace fiche::jsonl

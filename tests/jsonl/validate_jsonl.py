@@ -5,7 +5,8 @@ against the schema its "$s" names (Draft 2020-12, formats checked). Numbers
 are read as decimals, so that "multipleOf": 0.01 is judged exactly and not in
 binary floating point.
 
-usage: validate_jsonl.py SCHEMA_DIR FILE    (prints the problems, exit 1 if any)
+usage: validate_jsonl.py SCHEMA_DIR FILE...
+prints one line per problem, "FILE: problem", and exits with 1 if there is any.
 """
 import decimal
 import json
@@ -29,7 +30,16 @@ def main():
         Draft202012Validator.check_schema(schema)
         schemas[schema_id(schema["$id"])] = Draft202012Validator(schema, format_checker=FormatChecker())
 
-    data = pathlib.Path(sys.argv[2]).read_bytes()
+    problems = []
+    for name in sys.argv[2:]:
+        problems += [f"{name}: {problem}" for problem in file_problems(schemas, pathlib.Path(name))]
+    for problem in problems:
+        print(problem)
+    return 1 if problems else 0
+
+
+def file_problems(schemas, path):
+    data = path.read_bytes()
     problems = []
     if data.startswith(b"\xef\xbb\xbf"):
         problems.append("byte-order mark")
@@ -48,9 +58,7 @@ def main():
             continue
         for error in validator.iter_errors(line):
             problems.append(f"line {number}: {list(error.path)} {error.message}")
-    for problem in problems:
-        print(problem)
-    return 1 if problems else 0
+    return problems
 
 
 if __name__ == "__main__":
