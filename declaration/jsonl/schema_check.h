@@ -11,6 +11,10 @@
 // truncates a fraction before testing it). "minimum": 0 reads the same in
 // cents. "readOnly" (2064, 5100...) is an annotation that no validator
 // enforces; the writer never writes those zones.
+//
+// The schemas' "pattern" and "format" rules are applied by the functions of
+// schema_patterns.h rather than by valijson (see there why), to the members
+// they govern; everything else is valijson's.
 
 #include <memory>
 #include <string>
