@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 
@@ -19,11 +20,14 @@ constexpr const char* usage_text =
     "  fiche28150                      opent het startvenster\n"
     "  fiche28150 convert WERKBOEK     zet WERKBOEK (.xlsx) om naar de XML-aangifte en het GEN_PRINT-bestand\n"
     "  fiche28150 check WERKBOEK       controleert WERKBOEK alleen (foutenrapport, geen uitvoer)\n"
-    "  fiche28150 templates MAP        schrijft Fiche28150_template.xlsx en 28150_GEN_PRINT.xlsx in MAP\n"
+    "  fiche28150 templates [--overwrite] MAP\n"
+    "                                  schrijft Fiche28150_template.xlsx en 28150_GEN_PRINT.xlsx in MAP;\n"
+    "                                  bestaande bestanden alleen met --overwrite\n"
     "  fiche28150 --help | --version\n"
     "\n"
     "Afsluitcodes: 0 omgezet (of gecontroleerd zonder fouten), 1 fouten in het werkboek,\n"
-    "2 een uitvoerbestand kon niet geschreven worden, 3 invoer onbruikbaar, 64 verkeerd gebruik.\n";
+    "2 een uitvoerbestand kon niet geschreven worden, 3 invoer onbruikbaar, 64 verkeerd gebruik,\n"
+    "69 geen beeldscherm voor het startvenster, 70 interne fout, 74 standaarduitvoer niet schrijfbaar.\n";
 
 int usage_error(std::ostream& err, const std::string& why) {
     err << why << "\n\n" << usage_text;
@@ -61,7 +65,7 @@ int convert(const std::string& filename, bool check_only, std::ostream& out, std
     return to_int(run_conversion(request, dialogs, settings.log));
 }
 
-int write_templates(const std::string& folder, std::ostream& out, std::ostream& err) {
+int write_templates(const std::string& folder, bool overwrite, std::ostream& out, std::ostream& err) {
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) {
         err << "De map " << folder << " bestaat niet.\n";
@@ -69,11 +73,23 @@ int write_templates(const std::string& folder, std::ostream& out, std::ostream& 
     }
     const std::filesystem::path input = std::filesystem::path(folder) / "Fiche28150_template.xlsx";
     const std::filesystem::path print = std::filesystem::path(folder) / gen_print_template_name;
+    // A template in the folder may be filled in or made the user's own:
+    // it is replaced only when asked for, and then neither is written unasked.
+    if (!overwrite) {
+        bool existing = false;
+        for (const auto& path : {input, print}) {
+            if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) continue;
+            err << "Het bestand " << path.string()
+                << " bestaat al en wordt niet vervangen; geef --overwrite om het te vervangen.\n";
+            existing = true;
+        }
+        if (existing) return to_int(ExitStatus::OutputFailed);
+    }
     try {
         write_input_template(input);
         write_print_template(print);
     } catch (const OutputError& e) {
-        err << file_in_use_title << ": " << e.path().string() << '\n';
+        err << file_in_use_title << ": " << e.path().string() << " (" << e.what() << ")\n";
         return to_int(ExitStatus::OutputFailed);
     }
     out << input.string() << '\n' << print.string() << '\n';
@@ -93,9 +109,16 @@ std::optional<int> run_command_line(const std::vector<std::string>& args, std::o
         out << "fiche28150 " << FICHE_VERSION << '\n';
         return to_int(ExitStatus::Converted);
     }
-    if (command == "convert" || command == "check" || command == "templates") {
+    if (command == "templates") {
+        std::vector<std::string> rest(args.begin() + 1, args.end());
+        const auto flag = std::find(rest.begin(), rest.end(), "--overwrite");
+        const bool overwrite = flag != rest.end();
+        if (overwrite) rest.erase(flag);
+        if (rest.size() != 1) return usage_error(err, "templates verwacht precies één map (en eventueel --overwrite).");
+        return write_templates(rest[0], overwrite, out, err);
+    }
+    if (command == "convert" || command == "check") {
         if (args.size() != 2) return usage_error(err, command + " verwacht precies één argument.");
-        if (command == "templates") return write_templates(args[1], out, err);
         return convert(args[1], command == "check", out, err);
     }
     return usage_error(err, "Onbekende opdracht: " + command);

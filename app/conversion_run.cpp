@@ -1,6 +1,8 @@
 #include "app/conversion_run.h"
 
-#include <cstdio>
+#include <climits>
+#include <initializer_list>
+#include <memory>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -91,9 +93,10 @@ public:
         attempt([&] { pass_->line(row, line); });
     }
 
-    // After a clean validation: the closing records, and the declaration
-    // file in place. Throws what building the outputs threw, or throws now.
-    void finish() {
+    // After a clean validation: the closing records. The declaration is
+    // then complete but not yet in place. Throws what building the outputs
+    // threw, or throws now.
+    AtomicFile& finish() {
         LinePassFigures figures;
         try {
             if (failure_) std::rethrow_exception(failure_);
@@ -108,7 +111,7 @@ public:
         out_(closing);
         if (log_.enabled()) log_laid_out_document(*declaration_);
         log_.debug("Fout: -> %s", false);
-        declaration_->commit();
+        return *declaration_;
     }
 
 private:
@@ -122,18 +125,13 @@ private:
         }
     }
 
-    // The whole document goes to the debug log, read back from the temporary
-    // file: it is never held in memory as one text otherwise.
+    // The whole document goes to the debug log as one line, read back from
+    // the declaration's file in pieces: it is never held in memory whole.
     void log_laid_out_document(AtomicFile& declaration) {
         declaration.flush();
-        std::string text;
-        if (std::FILE* in = std::fopen(declaration.temp_path().c_str(), "rb")) {
-            char buf[1 << 16];
-            std::size_t n = 0;
-            while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) text.append(buf, n);
-            std::fclose(in);
-        }
-        log_.debug("result  %s", text);
+        log_.debug_in_pieces("result  %s", [&declaration](std::uint64_t offset, char* destination, std::size_t capacity) {
+            return declaration.read_back(offset, destination, capacity);
+        });
     }
 
     const ErrorReport& report_;
@@ -177,6 +175,16 @@ public:
             return ExitStatus::InputUnusable;
         }
 
+        if (!request_.check_only) {
+            if (const auto too_long = name_that_cannot_exist({xml_file, print_file})) {
+                dialogs_.information(onbruikbaar_titel, "De naam van het werkboek " + request_.filename +
+                                                            " is te lang: het uitvoerbestand " + *too_long +
+                                                            " kan in die map niet bestaan. Geef het werkboek een "
+                                                            "kortere naam. Er is niets aangemaakt.");
+                return ExitStatus::InputUnusable;
+            }
+        }
+
         std::optional<InputWorkbook> workbook;
         std::optional<PrintMergeWorkbook> print_workbook;
         try {
@@ -203,7 +211,7 @@ public:
         OutputsAlongValidation along(form, xml_file, general, aanmaakdatum, *print_workbook, report, log_);
         const LinesThen lines(*workbook, [&](std::int64_t row, const Line& line) { along.line(row, line); });
         if (const auto status = validate(form, general, aanmaakdatum, lines, report)) return *status;
-        return write_outputs([&] { along.finish(); }, *print_workbook, xml_file, print_file);
+        return write_outputs([&]() -> AtomicFile& { return along.finish(); }, *print_workbook, xml_file, print_file);
     }
 
 private:
@@ -238,28 +246,66 @@ private:
         return ExitStatus::ValidationErrors;
     }
 
-    // `write_declaration_file` builds the declaration (and the print rows)
-    // and puts the file in place.
-    ExitStatus write_outputs(const std::function<void()>& write_declaration_file, PrintMergeWorkbook& print_workbook,
+    // The first of `paths` whose name is longer than its folder's file
+    // system allows, or whose whole path is longer than the system allows.
+    static std::optional<std::string> name_that_cannot_exist(std::initializer_list<std::string> paths) {
+        for (const std::string& path : paths) {
+            const std::filesystem::path p(path);
+            const std::filesystem::path folder = p.has_parent_path() ? p.parent_path() : ".";
+            long name_max = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+            if (name_max <= 0) name_max = NAME_MAX;
+            long path_max = ::pathconf(folder.c_str(), _PC_PATH_MAX);
+            if (path_max <= 0) path_max = PATH_MAX;
+            if (p.filename().string().size() > static_cast<std::size_t>(name_max) ||
+                path.size() >= static_cast<std::size_t>(path_max))
+                return path;
+        }
+        return std::nullopt;
+    }
+
+    // An output that could not be written: the box names it, and its
+    // second line says why, so that the user can act.
+    ExitStatus output_failed(const std::string& path, const OutputError& e) {
+        dialogs_.information(file_in_use_title, path + "\nReden: " + e.what() + ".");
+        return ExitStatus::OutputFailed;
+    }
+
+    // `build_declaration` builds the declaration (and the print rows) into
+    // a file not yet in place. Both outputs are then written whole before
+    // either replaces a file of an earlier run, so that every failure but
+    // the last renaming step leaves both earlier files as they were.
+    ExitStatus write_outputs(const std::function<AtomicFile&()>& build_declaration, PrintMergeWorkbook& print_workbook,
                              const std::string& xml_file, const std::string& print_file) {
+        AtomicFile* declaration = nullptr;
         try {
-            write_declaration_file();
+            declaration = &build_declaration();
+            declaration->finish_writing();
         } catch (const AmountOverflow& e) {
             dialogs_.information(bedrag_titel, e.what());
             return ExitStatus::ValidationErrors;
-        } catch (const OutputError&) {
-            dialogs_.information(file_in_use_title, xml_file);
-            return ExitStatus::OutputFailed;
+        } catch (const OutputError& e) {
+            return output_failed(xml_file, e);
         } catch (const InputError& e) {
             dialogs_.information(onbruikbaar_titel, e.what());
             return ExitStatus::InputUnusable;
         }
 
+        std::unique_ptr<AtomicFile> print;
         try {
-            print_workbook.save(print_file);
-        } catch (const OutputError&) {
-            dialogs_.information(file_in_use_title, print_file);
-            return ExitStatus::OutputFailed;
+            print_workbook.check_can_save(print_file);
+            print = print_workbook.prepare(print_file);
+        } catch (const OutputError& e) {
+            return output_failed(print_file, e);
+        }
+        try {
+            declaration->commit();
+        } catch (const OutputError& e) {
+            return output_failed(xml_file, e);
+        }
+        try {
+            print->commit();
+        } catch (const OutputError& e) {
+            return output_failed(print_file, e);
         }
         log_.flush();
         dialogs_.final_message(final_message_title, xml_file, print_file);

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "base/cell_value.h"
+#include "base/log_file_sink.h"
 
 namespace spdlog {
 class logger;
@@ -39,6 +40,11 @@ public:
     void debug(std::string_view message, std::string_view value) const;
     void debug(std::string_view message, const CellValue& value) const;
     void debug(std::string_view message, bool value) const;
+
+    // `message` with its "%s" replaced by a value too large to hold in
+    // memory, read through `read`: the log file gets it as one line, in
+    // pieces; any other sink (a test's) gets the pieces as lines of their own.
+    void debug_in_pieces(std::string_view message, const PieceReader& read) const;
 
     // Writes buffered lines to the file.
     void flush() const;

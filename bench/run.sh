@@ -4,8 +4,8 @@
 #   floor    bench_floor: inflate + expat over the line sheet, nothing else
 #   convert  fiche28150 convert on the valid workbook
 #   check    fiche28150 check on the workbook with failing lines
-# as the median wall time of several runs and the peak resident memory, with
-# the ratio of each time to the floor of the same workbook.
+# as the median wall time, CPU time and peak resident memory of several runs,
+# with the ratio of each time to the floor of the same workbook.
 #
 # Environment:
 #   BENCH_SIZES   line counts (default "10000 100000 1000000")
@@ -13,6 +13,8 @@
 #   BENCH_DATA    cache folder for the workbooks (default /tmp/fiche28150-bench)
 #   BUILD_DIR     build folder (default build-bench)
 #   BENCH_RUNS    runs per measurement (default 5, and 3 from a million lines on)
+#   BENCH_BEFORE  an earlier build's fiche28150, measured beside this one in
+#                 the same alternation (before and after in one run)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${BUILD_DIR:-$root/build-bench}"
@@ -29,6 +31,7 @@ cmake --build "$build" -j"$(nproc)" --target fiche28150 bench_floor bench_make_w
 tool="$build/app/fiche28150"
 floor="$build/bench/bench_floor"
 make_workbook="$build/bench/bench_make_workbook"
+before="${BENCH_BEFORE:-}"
 
 # generate FOLDER N FAILING_PER_THOUSAND: the workbook w.xlsx with its
 # print-merge template, written to a scratch folder and moved in place only
@@ -42,32 +45,32 @@ generate() {
   rm -rf "$folder" && mv "$folder.part" "$folder"
 }
 
-# measure RUNS EXPECTED_STATUS COMMAND...: prints "median_seconds median_peak_kb".
-# Wall time from the shell's clock (microseconds), peak memory from GNU time.
-measure() {
-  local runs="$1" expected="$2"
+# One sample: run_once LABEL EXPECTED_STATUS COMMAND... appends
+# "wall_seconds cpu_seconds peak_kb" to the label's sample file. Wall time from
+# the shell's clock (microseconds); CPU time (user + system, all threads) and
+# peak memory from GNU time.
+samples="$(mktemp -d)"
+trap 'rm -rf "$samples"' EXIT
+run_once() {
+  local label="$1" expected="$2"
   shift 2
-  local times=() peaks=() start end status
-  local rss_file
-  rss_file="$(mktemp)"
-  for ((i = 0; i < runs; i++)); do
-    start=$EPOCHREALTIME
-    status=0
-    /usr/bin/time -f '%M' -o "$rss_file" "$@" >/dev/null 2>&1 || status=$?
-    end=$EPOCHREALTIME
-    if [ "$status" -ne "$expected" ]; then
-      echo "unexpected exit status $status (wanted $expected): $*" >&2
-      rm -f "$rss_file"
-      exit 1
-    fi
-    times+=("$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f", b - a }')")
-    peaks+=("$(tail -n 1 "$rss_file")")
-  done
-  rm -f "$rss_file"
-  local t p
-  t="$(printf '%s\n' "${times[@]}" | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}')"
-  p="$(printf '%s\n' "${peaks[@]}" | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}')"
-  echo "$t $p"
+  local start end status=0
+  start=$EPOCHREALTIME
+  /usr/bin/time -f '%U %S %M' -o "$samples/time" "$@" >/dev/null 2>&1 || status=$?
+  end=$EPOCHREALTIME
+  if [ "$status" -ne "$expected" ]; then
+    echo "unexpected exit status $status (wanted $expected): $*" >&2
+    exit 1
+  fi
+  local user sys kb
+  read -r user sys kb < <(tail -n 1 "$samples/time")
+  awk -v a="$start" -v b="$end" -v u="$user" -v s="$sys" -v kb="$kb" \
+    'BEGIN { printf "%.6f %.2f %s\n", b - a, u + s, kb }' >>"$samples/$label"
+}
+
+# median LABEL COLUMN: the median of one column of a label's samples.
+median() {
+  awk -v c="$2" '{ print $c }' "$samples/$1" | sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'
 }
 
 rows=()
@@ -79,26 +82,40 @@ for n in $sizes; do
   generate "$failed" "$n" "$failing"
   runs="${BENCH_RUNS:-$([ "$n" -ge 1000000 ] && echo 3 || echo 5)}"
 
-  read -r floor_v_s floor_v_kb < <(measure "$runs" 0 "$floor" "$valid/w.xlsx")
-  read -r conv_s conv_kb < <(measure "$runs" 0 "$tool" convert "$valid/w.xlsx")
-  read -r floor_f_s floor_f_kb < <(measure "$runs" 0 "$floor" "$failed/w.xlsx")
-  read -r check_s check_kb < <(measure "$runs" 1 "$tool" check "$failed/w.xlsx")
-  convert_seconds[$n]="$conv_s"
+  # The runs alternate (floor, convert, ..., then again), so that a change of
+  # the machine's load falls on every measurement alike.
+  labels=(floor_v convert floor_f check)
+  if [ -n "$before" ]; then labels+=(convert_before check_before); fi
+  for label in "${labels[@]}"; do rm -f "$samples/$label"; done
+  for ((i = 0; i < runs; i++)); do
+    run_once floor_v 0 "$floor" "$valid/w.xlsx"
+    run_once convert 0 "$tool" convert "$valid/w.xlsx"
+    if [ -n "$before" ]; then run_once convert_before 0 "$before" convert "$valid/w.xlsx"; fi
+    run_once floor_f 0 "$floor" "$failed/w.xlsx"
+    run_once check 1 "$tool" check "$failed/w.xlsx"
+    if [ -n "$before" ]; then run_once check_before 1 "$before" check "$failed/w.xlsx"; fi
+  done
+  convert_seconds[$n]="$(median convert 1)"
   report_lines="$(wc -l <"$failed/Fische28150_ERROR.txt")"
 
-  rows+=("$n floor(valid) $floor_v_s $floor_v_s $floor_v_kb -")
-  rows+=("$n convert $conv_s $floor_v_s $conv_kb -")
-  rows+=("$n floor(failing) $floor_f_s $floor_f_s $floor_f_kb -")
-  rows+=("$n check $check_s $floor_f_s $check_kb $report_lines")
+  row() { # NAME LABEL FLOOR_LABEL REPORT
+    rows+=("$n $1 $(median "$2" 1) $(median "$3" 1) $(median "$2" 2) $(median "$3" 2) $(median "$2" 3) $4")
+  }
+  row "floor(valid)" floor_v floor_v -
+  row convert convert floor_v -
+  if [ -n "$before" ]; then row "convert(before)" convert_before floor_v -; fi
+  row "floor(failing)" floor_f floor_f -
+  row check check floor_f "$report_lines"
+  if [ -n "$before" ]; then row "check(before)" check_before floor_f "$report_lines"; fi
 done
 
 echo
-echo "$(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(free -g | awk '/^Mem:/ {print $2}') GB memory"
-printf '%10s  %-15s %10s %9s %11s  %s\n' lines run "median s" "x floor" "peak MiB" "report lines"
-for row in "${rows[@]}"; do
-  read -r n what secs floor_secs kb lines <<<"$row"
-  awk -v n="$n" -v what="$what" -v s="$secs" -v f="$floor_secs" -v kb="$kb" -v lines="$lines" \
-    'BEGIN { printf "%10s  %-15s %10.3f %9.2f %11.1f  %s\n", n, what, s, s / f, kb / 1024, lines }'
+echo "$(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(free -g | awk '/^Mem:/ {print $2}') GB memory, load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
+printf '%10s  %-15s %10s %9s %9s %9s %11s  %s\n' lines run "median s" "x floor" "cpu s" "x floor" "peak MiB" "report lines"
+for r in "${rows[@]}"; do
+  read -r n what secs floor_secs cpu floor_cpu kb lines <<<"$r"
+  awk -v n="$n" -v what="$what" -v s="$secs" -v f="$floor_secs" -v c="$cpu" -v fc="$floor_cpu" -v kb="$kb" -v lines="$lines" \
+    'BEGIN { printf "%10s  %-15s %10.3f %9.2f %9.2f %9.2f %11.1f  %s\n", n, what, s, s / f, c, (fc > 0 ? c / fc : 0), kb / 1024, lines }'
 done
 if [ -n "${convert_seconds[100000]:-}" ] && [ -n "${convert_seconds[1000000]:-}" ]; then
   awk -v big="${convert_seconds[1000000]}" -v small="${convert_seconds[100000]}" \

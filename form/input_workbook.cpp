@@ -123,7 +123,7 @@ InputWorkbook::~InputWorkbook() = default;
 
 InputWorkbook InputWorkbook::open(const std::filesystem::path& path) {
     XlsxPackage package = XlsxPackage::open(path);
-    WorkbookParts parts = find_workbook_parts(package);
+    WorkbookParts parts = find_workbook_parts(package, line_sheet_index + 1);
     if (parts.worksheets.size() <= line_sheet_index)
         throw_damaged(package.file(),
                       parts.worksheets.empty()

@@ -24,6 +24,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 #include <zip.h>
 
@@ -197,9 +198,18 @@ struct PrintMergeWorkbook::Impl {
         }
     }
 
+    static std::string lower_ascii(std::string text) {
+        for (char& c : text)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return text;
+    }
+
     void list_entries() {
         const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
         if (count <= 0) refuse("het zip-pakket is leeg");
+        // Part names ignore letter case: of two entries for one part, a
+        // program would show another than the one the rows go into.
+        std::unordered_map<std::string, std::string> names;
         constexpr zip_uint64_t needed = ZIP_STAT_NAME | ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC |
                                         ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
         for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
@@ -216,6 +226,11 @@ struct PrintMergeWorkbook::Impl {
             if (e.name.empty() || e.name.size() > 0xFFFF) {
                 refuse("het zip-pakket bevat een onderdeel zonder geldige naam");
             }
+            if (const auto [kept, fresh] = names.emplace(lower_ascii(e.name), e.name); !fresh) {
+                refuse(kept->second == e.name ? "het onderdeel " + e.name + " staat twee keer in het zip-pakket"
+                                              : "de onderdelen " + kept->second + " en " + e.name +
+                                                    " zijn op hoofdletters na gelijk");
+            }
             if (st.encryption_method != ZIP_EM_NONE) refuse("onderdeel " + e.name + " is versleuteld");
             if (st.comp_method != ZIP_CM_STORE && st.comp_method != ZIP_CM_DEFLATE) {
                 refuse("onderdeel " + e.name + " gebruikt een onbekende compressiemethode");
@@ -230,6 +245,8 @@ struct PrintMergeWorkbook::Impl {
     }
 
     void locate_parts() {
+        // Without it no spreadsheet program opens the copy.
+        if (!locate("[Content_Types].xml")) refuse("onderdeel [Content_Types].xml ontbreekt");
         const auto root_rels = scan_relationships(read_part(relationships_part_of("")));
         const Relationship* office = find_relationship(root_rels, "officeDocument");
         if (office == nullptr) refuse("de verwijzing naar de werkmap ontbreekt in _rels/.rels");
@@ -416,11 +433,21 @@ void PrintMergeWorkbook::append_row(const Lijn& lijn) {
 
 std::int64_t PrintMergeWorkbook::appended_rows() const { return impl_->appended; }
 
-void PrintMergeWorkbook::save(const std::filesystem::path& target) {
-    Impl& m = *impl_;
+void PrintMergeWorkbook::check_can_save(const std::filesystem::path& target) const {
+    const Impl& m = *impl_;
     if (m.sheet.last_row + m.appended > sheet_limits::max_row) {
-        throw OutputError(target, "een werkblad kan niet meer dan " + std::to_string(sheet_limits::max_row) + " rijen hebben");
+        throw OutputError(target, "het sjabloon " + m.template_path.string() + " heeft al " +
+                                      std::to_string(m.sheet.last_row) + " rijen; met " + std::to_string(m.appended) +
+                                      " lijnen erbij zou het blad meer dan de " + std::to_string(sheet_limits::max_row) +
+                                      " rijen hebben die een werkblad kan hebben");
     }
+}
+
+void PrintMergeWorkbook::save(const std::filesystem::path& target) { prepare(target)->commit(); }
+
+std::unique_ptr<AtomicFile> PrintMergeWorkbook::prepare(const std::filesystem::path& target) {
+    Impl& m = *impl_;
+    check_can_save(target);
 
     // The rows segment ends on a byte boundary and stays open, so a later
     // append and save can still go on from here.
@@ -452,7 +479,8 @@ void PrintMergeWorkbook::save(const std::filesystem::path& target) {
         styles_compressed = compress_whole(styles_text, styles_crc);
     }
 
-    AtomicFile file(target);
+    auto prepared = std::make_unique<AtomicFile>(target);
+    AtomicFile& file = *prepared;
     ZipWriter zip([&file](std::string_view bytes) { file.write(bytes); });
     for (const TemplateEntry& e : m.entries) {
         if (e.index == m.sheet_index) {
@@ -490,7 +518,8 @@ void PrintMergeWorkbook::save(const std::filesystem::path& target) {
         }
     }
     zip.finish();
-    file.commit();
+    file.finish_writing();
+    return prepared;
 }
 
 }  // namespace fiche

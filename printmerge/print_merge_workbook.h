@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/atomic_file.h"
 #include "printmerge/print_row.h"
 
 namespace fiche {
@@ -28,8 +29,17 @@ public:
     // Number of rows appended so far.
     std::int64_t appended_rows() const;
 
-    // Writes the workbook to `target` through a temporary file beside it;
-    // throws OutputError and leaves `target` untouched on failure.
+    // What can be known before anything is written: the rows fit in a
+    // sheet. Throws OutputError naming `target`.
+    void check_can_save(const std::filesystem::path& target) const;
+
+    // Writes the whole workbook, synced, to a temporary file beside `target`
+    // that the caller commits; so a run can know that both of its outputs
+    // were written before it replaces either. Throws OutputError.
+    std::unique_ptr<AtomicFile> prepare(const std::filesystem::path& target);
+
+    // prepare() and commit: throws OutputError and leaves `target` untouched
+    // on failure.
     void save(const std::filesystem::path& target);
 
 private:

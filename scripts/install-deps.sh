@@ -7,9 +7,10 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libzip-dev zlib1g-dev libexpat1-dev libpugixml-dev libspdlog-dev libfmt-dev
+  libzip-dev zlib1g-dev libisal-dev libexpat1-dev libpugixml-dev libspdlog-dev libfmt-dev
   libre2-dev libinih-dev libxlsxwriter-dev libgtest-dev
-  libxml2-utils python3 python3-openpyxl xvfb xauth x11-apps imagemagick
+  nlohmann-json3-dev libvalijson-dev
+  libxml2-utils python3 python3-openpyxl python3-jsonschema xvfb xauth x11-apps imagemagick
   fonts-liberation2
   time zip unzip
 )

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,10 +26,10 @@ constexpr lxw_row_t first_line_row0 = static_cast<lxw_row_t>(first_line_row - 1)
 void write_workbook(const std::filesystem::path& target, const std::function<void(lxw_workbook*)>& build) {
     TemporaryBeside temporary(target);
     lxw_workbook* workbook = workbook_new(temporary.path().c_str());
-    if (workbook == nullptr) throw OutputError(target, "werkmap aanmaken mislukt");
+    if (workbook == nullptr) throw OutputError(target, "het aanmaken van de werkmap mislukte");
     build(workbook);
     const lxw_error closed = workbook_close(workbook);  // frees the workbook whatever happens
-    if (closed != LXW_NO_ERROR) throw OutputError(target, lxw_strerror(closed));
+    if (closed != LXW_NO_ERROR) throw OutputError(target, std::string("het schrijven mislukte: ") + lxw_strerror(closed));
     temporary.commit();
 }
 

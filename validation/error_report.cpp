@@ -15,7 +15,12 @@ void ErrorReport::remove() {
     std::error_code ec;
     // On a read-only share unlink fails with EROFS even when there is no
     // report at all; only an existing report has to go.
-    if (!std::filesystem::exists(std::filesystem::symlink_status(path_, ec))) return;
+    const auto status = std::filesystem::symlink_status(path_, ec);
+    if (!std::filesystem::exists(status)) return;
+    // Only a report is removed: a folder of that name, even an empty one,
+    // belongs to the user (a failure found later cannot be written there,
+    // and says so).
+    if (std::filesystem::is_directory(status)) return;
     std::filesystem::remove(path_, ec);
     if (ec) throw ReportError(path_, ec.message());
 }

@@ -33,16 +33,6 @@ std::optional<ExactNumber> ExactNumber::from_cell(const CellValue& value) {
     }
 }
 
-double ExactNumber::as_double() const {
-    // The conversion of a 128-bit integer rounds to nearest, ties to even.
-    return is_real_ ? real_ : static_cast<double>(integer_);
-}
-
-ExactNumber operator+(const ExactNumber& a, const ExactNumber& b) {
-    if (!a.is_real_ && !b.is_real_) return ExactNumber::integer(a.integer_ + b.integer_);
-    return ExactNumber::real(a.as_double() + b.as_double());
-}
-
 std::partial_ordering operator<=>(const ExactNumber& a, const ExactNumber& b) {
     if (!a.is_real_ && !b.is_real_) return a.integer_ <=> b.integer_;
     if (a.is_real_ && b.is_real_) return a.real_ <=> b.real_;

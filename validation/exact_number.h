@@ -1,13 +1,10 @@
 #pragma once
-// Numbers as the line checks add and compare them. A sum of integers stays an
-// exact integer; as soon as a real takes part the running sum is a double,
-// each addition rounded as IEEE 754 rounds it. Comparisons are exact: an
-// integer and a double are compared by their true values, never by first
+// Numbers as the line checks compare them with a constant ("equals 1"):
+// exactly, an integer and a double by their true values, never by first
 // rounding the integer to a double.
 //
-// The integer side is 128 bits wide: the sum of a handful of 64-bit cell
-// values can never overflow it, so a total of large integers is judged as
-// exactly as a small one instead of falling back to a rounded double.
+// The integer side is 128 bits wide, which also serves the total check: its
+// sums of a handful of 64-bit amounts in cents can never overflow it.
 
 #include <compare>
 #include <cstdint>
@@ -28,12 +25,6 @@ public:
     // text, a date-time, an empty value) is no number.
     static std::optional<ExactNumber> from_cell(const CellValue& value);
 
-    bool is_real() const { return is_real_; }
-
-    // Integer + integer is exact; with a real on either side, the integer is
-    // rounded to the nearest double (ties to even) and the doubles are added.
-    friend ExactNumber operator+(const ExactNumber& a, const ExactNumber& b);
-
     // Exact order; unordered when a NaN takes part.
     friend std::partial_ordering operator<=>(const ExactNumber& a, const ExactNumber& b);
     friend bool operator==(const ExactNumber& a, const ExactNumber& b) {
@@ -42,7 +33,6 @@ public:
 
 private:
     ExactNumber(bool is_real, Int128 integer, double real) : is_real_(is_real), integer_(integer), real_(real) {}
-    double as_double() const;
 
     bool is_real_;
     Int128 integer_;

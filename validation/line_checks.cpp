@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "validation/exact_number.h"
+#include "form/amount_cents.h"
 #include "xlsx/utf8.h"
 
 namespace fiche {
@@ -41,11 +42,15 @@ void record_single_cell(FailureRecorder& failures, std::string_view cell_name, c
                  message(field, value, tail));
 }
 
-// An amount that takes part in a sum: its number, 0 when empty, nothing when
-// it cannot be added (a text or a date-time).
-std::optional<ExactNumber> addend(const CellValue& value) {
-    if (value.is_empty()) return ExactNumber::integer(0);
-    return ExactNumber::from_cell(value);
+// An amount as the declaration writes it, in cents: 0 when empty, a boolean
+// as 1 or 0. Nothing when it has no cents: a text or a date-time, or a number
+// too large for the declaration (the field's own schema has reported both).
+// 128 bits, so that no sum of a few of them can overflow.
+std::optional<Int128> cents_of(const CellValue& value) {
+    if (value.is_empty()) return 0;
+    if (value.is_boolean()) return value.as_boolean() ? 100 : 0;
+    if (const auto cents = amount_cents(value)) return *cents;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -85,16 +90,22 @@ void Check_totaal(const CellPosition& pos_eerstveld, const CellValue& f50_2060_c
                   FailureRecorder& failures) {
     if (f50_2064_totaal.is_empty()) return;
 
-    const auto commissies = addend(f50_2060_commissies);
-    const auto erelonen = addend(f50_2061_erelonenofvacatie);
-    const auto voordelen = addend(f50_2062_voordelenaardbedrag);
-    const auto kosten = addend(f50_2063_kosten);
+    // The amounts are compared as the declaration writes them: each in whole
+    // cents, the sums exact. Comparing the typed doubles would fail a total of
+    // 0.3 over 0.1 and 0.2, and pass 0.25 over 0.125 and 0.125, whose cents
+    // (12 + 12 against 25) do not add up in the declaration.
+    const auto commissies = cents_of(f50_2060_commissies);
+    const auto erelonen = cents_of(f50_2061_erelonenofvacatie);
+    const auto voordelen = cents_of(f50_2062_voordelenaardbedrag);
+    const auto kosten = cents_of(f50_2063_kosten);
     if (!commissies || !erelonen || !voordelen || !kosten) return;
-    // Left to right, as the form adds them: with reals the order changes the result.
-    const ExactNumber som = ((*commissies + *erelonen) + *voordelen) + *kosten;
+    const Int128 som = *commissies + *erelonen + *voordelen + *kosten;
 
-    // A total that is no number (a text, a date-time) differs from every sum.
-    const auto totaal = ExactNumber::from_cell(f50_2064_totaal);
+    // A total that is no number (a text, a date-time) differs from every sum;
+    // one too large for the declaration cannot be compared.
+    const auto totaal = cents_of(f50_2064_totaal);
+    const bool totaal_is_number = f50_2064_totaal.is_number() || f50_2064_totaal.is_boolean();
+    if (totaal_is_number && !totaal) return;
     if (!totaal || *totaal != som) {
         record_single_cell(failures, "f50_2064_totaal", pos_eerstveld, "f50_2064_totaal", f50_2064_totaal,
                            " is niet de som van  f50_2060_commissies, f50_2061_erelonenofvacatie, "
@@ -103,8 +114,8 @@ void Check_totaal(const CellPosition& pos_eerstveld, const CellValue& f50_2060_c
     }
 
     if (f50_2066_sportremuneration.is_empty() && f50_2067_managerremuneration.is_empty()) return;
-    const auto sport = addend(f50_2066_sportremuneration);
-    const auto manager = addend(f50_2067_managerremuneration);
+    const auto sport = cents_of(f50_2066_sportremuneration);
+    const auto manager = cents_of(f50_2067_managerremuneration);
     if (!sport || !manager) return;
     if (*sport + *manager > *totaal) {
         record_single_cell(failures, "f50_2064_totaal", pos_eerstveld, "f50_2064_totaal", f50_2064_totaal,

@@ -18,9 +18,12 @@ void Check_2110(const CellPosition& pos_eerstveld, const CellPosition& pos_tweed
                 const CellValue& f2011_nationaalnr, const CellValue& f50_2110_kbonbr, FailureRecorder& failures);
 
 // A filled total 2064 is the sum 2060 + 2061 + 2062 + 2063, and at least the
-// sum of the sports and manager remunerations 2066 + 2067. A text or a
-// date-time among the six amounts added cannot be summed: the check writes
-// nothing then (the field itself has already been reported).
+// sum of the sports and manager remunerations 2066 + 2067, all in the cents
+// that the fiche record writes (amount_in_cents) and added exactly. A text or
+// a date-time among the six amounts added, or an amount too large for the
+// declaration, cannot be summed: the check writes nothing then (the field
+// itself has already been reported). A total that is a text or a date-time
+// is never the sum.
 void Check_totaal(const CellPosition& pos_eerstveld, const CellValue& f50_2060_commissies,
                   const CellValue& f50_2061_erelonenofvacatie, const CellValue& f50_2062_voordelenaardbedrag,
                   const CellValue& f50_2063_kosten, const CellValue& f50_2064_totaal,

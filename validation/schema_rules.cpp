@@ -2,7 +2,6 @@
 
 #include <re2/re2.h>
 
-#include <cmath>
 #include <stdexcept>
 
 #include "form/amount_cents.h"
@@ -94,7 +93,10 @@ std::string not_allowed_message(std::span<const AllowedValue> allowed, const Cel
 
 }  // namespace
 
-bool cents_fit(const CellValue& amount) { return !amount.is_number() || amount_cents(amount).has_value(); }
+bool cents_fit(const CellValue& amount) {
+    // The same conversion as the fiche record's, so the bound is the declaration's own.
+    return !amount.is_number() || amount_cents(amount).has_value();
+}
 
 RuleFailures judge(const SchemaEntry& entry, const CellValue& value) {
     RuleFailures failures;

@@ -11,6 +11,7 @@ namespace {
 using namespace std::chrono;
 
 constexpr std::int64_t micros_per_day = 86'400'000'000;
+constexpr std::int64_t millis_per_day = 86'400'000;
 constexpr std::int64_t micros_per_second = 1'000'000;
 
 // Beyond every serial of year 9999 in either system; guards the cast below.
@@ -73,34 +74,70 @@ std::int64_t days_from_civil(std::int64_t y, int m, int d) {
     return era * 146097 + doe - 719468;
 }
 
+// The day that the whole part of a serial names.
+sys_days serial_day(std::int64_t day_number, DateSystem system) {
+    if (system == DateSystem::From1904) return sys_days(year(1904) / January / 1) + days(day_number);
+    if (day_number < 60) return sys_days(year(1899) / December / 31) + days(day_number);
+    if (day_number == 60) return sys_days(year(1900) / February / 28);
+    return sys_days(year(1899) / December / 30) + days(day_number);
+}
+
+// hh:mm[:ss[.fraction]] at `pos`, as microseconds since midnight; nullopt for
+// anything else or an impossible time.
+std::optional<std::int64_t> parse_time_of_day(std::string_view text, std::size_t& pos) {
+    const auto h = digits(text, pos, 2);
+    if (!h || !take(text, pos, ':')) return std::nullopt;
+    const auto mi = digits(text, pos, 2);
+    if (!mi) return std::nullopt;
+    int s = 0;
+    double fraction = 0.0;
+    if (take(text, pos, ':')) {
+        const auto sec = digits(text, pos, 2);
+        if (!sec) return std::nullopt;
+        s = *sec;
+        if (pos < text.size() && text[pos] == '.') {
+            const std::size_t begin = pos;
+            ++pos;
+            while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') ++pos;
+            if (pos == begin + 1) return std::nullopt;
+            std::from_chars(text.data() + begin, text.data() + pos, fraction);
+        }
+    }
+    if (*h > 23 || *mi > 59 || s > 59) return std::nullopt;
+    return ((*h * 60 + *mi) * 60 + s) * micros_per_second + std::llround(fraction * micros_per_second);
+}
+
+// A date and a time of day that may have rounded up to midnight.
+std::optional<DateTime> on_day(sys_days day, std::int64_t micros) {
+    if (micros >= micros_per_day) {  // .9999995 rounded up at 23:59:59
+        day += days(1);
+        micros -= micros_per_day;
+    }
+    return make_date_time(day, micros);
+}
+
 }  // namespace
 
 std::optional<DateTime> date_time_from_serial(double serial, DateSystem system) {
     if (!(serial >= 0.0) || serial >= serial_ceiling) return std::nullopt;  // also refuses NaN
 
     const double whole = std::floor(serial);
-    std::int64_t day_number = static_cast<std::int64_t>(whole);
-    std::int64_t micros = std::llround((serial - whole) * static_cast<double>(micros_per_day));
-    if (micros >= micros_per_day) {
-        ++day_number;
-        micros -= micros_per_day;
-    }
-
-    sys_days day;
-    if (system == DateSystem::From1904) {
-        day = sys_days(year(1904) / January / 1) + days(day_number);
-    } else if (day_number < 60) {
-        day = sys_days(year(1899) / December / 31) + days(day_number);
-    } else if (day_number == 60) {
-        day = sys_days(year(1900) / February / 28);
-    } else {
-        day = sys_days(year(1899) / December / 30) + days(day_number);
-    }
-    return make_date_time(day, micros);
+    // A serial saved with 15 significant digits carries noise below the
+    // millisecond (23:59:00.000004); spreadsheets keep time to the millisecond.
+    const std::int64_t millis = std::llround((serial - whole) * static_cast<double>(millis_per_day));
+    return on_day(serial_day(static_cast<std::int64_t>(whole), system), millis * 1000);
 }
 
-std::optional<DateTime> parse_iso_date_time(std::string_view text) {
+std::optional<DateTime> parse_iso_date_time(std::string_view text, DateSystem system) {
     std::size_t pos = 0;
+    const std::string_view time_alone = text.starts_with('T') ? text.substr(1) : text;
+    if (time_alone.size() > 2 && time_alone[2] == ':') {  // a time of day alone, on the epoch's day
+        pos = text.size() - time_alone.size();
+        const auto micros = parse_time_of_day(text, pos);
+        if (!micros || (pos != text.size() && !is_zone(text.substr(pos)))) return std::nullopt;
+        return on_day(serial_day(0, system), *micros);
+    }
+
     const auto y = digits(text, pos, 4);
     if (!y || !take(text, pos, '-')) return std::nullopt;
     const auto mo = digits(text, pos, 2);
@@ -112,35 +149,12 @@ std::optional<DateTime> parse_iso_date_time(std::string_view text) {
 
     std::int64_t micros = 0;
     if (take(text, pos, 'T')) {
-        const auto h = digits(text, pos, 2);
-        if (!h || !take(text, pos, ':')) return std::nullopt;
-        const auto mi = digits(text, pos, 2);
-        if (!mi) return std::nullopt;
-        int s = 0;
-        double fraction = 0.0;
-        if (take(text, pos, ':')) {
-            const auto sec = digits(text, pos, 2);
-            if (!sec) return std::nullopt;
-            s = *sec;
-            if (pos < text.size() && text[pos] == '.') {
-                const std::size_t begin = pos;
-                ++pos;
-                while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') ++pos;
-                if (pos == begin + 1) return std::nullopt;
-                std::from_chars(text.data() + begin, text.data() + pos, fraction);
-            }
-        }
-        if (*h > 23 || *mi > 59 || s > 59) return std::nullopt;
-        micros = ((*h * 60 + *mi) * 60 + s) * micros_per_second + std::llround(fraction * micros_per_second);
+        const auto time = parse_time_of_day(text, pos);
+        if (!time) return std::nullopt;
+        micros = *time;
     }
     if (pos != text.size() && !is_zone(text.substr(pos))) return std::nullopt;
-
-    sys_days day = sys_days(date);
-    if (micros >= micros_per_day) {  // .9999995 rounded up at 23:59:59
-        day += days(1);
-        micros -= micros_per_day;
-    }
-    return make_date_time(day, micros);
+    return on_day(sys_days(date), micros);
 }
 
 std::optional<double> date_serial(const DateTime& when, DateSystem system) {

@@ -12,8 +12,8 @@ namespace fiche {
 
 enum class DateSystem { From1900, From1904 };
 
-// The date-time of a serial, the time rounded to the nearest microsecond
-// (a rounding up to midnight moves to the next day).
+// The date-time of a serial, the time rounded to the nearest millisecond as
+// spreadsheets keep it (a rounding up to midnight moves to the next day).
 //
 // 1900 system: serial 1 is 1900-01-01. Excel counts a 29 February 1900 that
 // never was, so serials 1..59 are one day off against 61 on: serial s below
@@ -29,9 +29,12 @@ std::optional<DateTime> date_time_from_serial(double serial, DateSystem system);
 
 // An ISO 8601 date or date-time as a t="d" cell stores it: YYYY-MM-DD,
 // optionally followed by Thh:mm[:ss[.fraction]] and a zone (Z or +hh:mm,
-// which is ignored: the clock time is kept as written). nullopt when the text
-// is not such a date or names an impossible day or time.
-std::optional<DateTime> parse_iso_date_time(std::string_view text);
+// which is ignored: the clock time is kept as written). A time alone
+// ([T]hh:mm[:ss[.fraction]], also with a zone) falls on the day of serial 0 of
+// `system`, like a serial below 1. The fraction is kept to the microsecond.
+// nullopt when the text is not such a date or time or names an impossible
+// day or time.
+std::optional<DateTime> parse_iso_date_time(std::string_view text, DateSystem system);
 
 // The serial day number that a spreadsheet stores for `when`, the reverse
 // of date_time_from_serial: whole days since the epoch plus the time of day

@@ -22,8 +22,9 @@ using CompressedSink = std::function<void(std::string_view)>;
 
 class RawDeflate {
 public:
-    // Level 6 is zlib's usual trade of speed for size; to be tuned by measuring
-    // the print-merge save of large workbooks.
+    // A zlib-style level, 1 (fastest) to 9 (smallest); 6 is zlib's usual
+    // trade of speed for size. Built with ISA-L, the levels map onto igzip's
+    // fewer ones (see raw_deflate.cpp).
     static constexpr int default_level = 6;
 
     explicit RawDeflate(CompressedSink sink, int level = default_level);
@@ -42,7 +43,8 @@ public:
     std::uint64_t compressed_size() const { return out_size_; }
 
 private:
-    void run(int flush, std::string_view data);
+    enum class Flush { none, sync, finish };
+    void run(Flush flush, std::string_view data);
 
     struct Stream;
     std::unique_ptr<Stream> stream_;

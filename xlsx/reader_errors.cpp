@@ -46,6 +46,15 @@ void throw_damaged(std::string_view file, std::string_view detail) {
                      ". Sla de werkmap opnieuw op in Excel en kies ze opnieuw.");
 }
 
+void throw_duplicate_part(std::string_view file, std::string_view first, std::string_view second) {
+    const std::string names = first == second ? "twee keer het onderdeel " + std::string(first)
+                                              : "de onderdelen " + std::string(first) + " en " + std::string(second) +
+                                                    ", die op hoofdletters na gelijk zijn";
+    throw InputError(file_text(file) + " wordt geweigerd: het zip-pakket bevat " + names +
+                     ", zodat niet vast staat welk ervan een programma toont. Open het in Excel, sla het op als "
+                     ".xlsx-werkmap en kies het opnieuw.");
+}
+
 void throw_refused(std::string_view file, std::string_view detail) {
     throw InputError(file_text(file) + " wordt geweigerd: " + std::string(detail) +
                      ". Zo'n bestand maakt Excel zelf niet: open het in Excel, sla het op als .xlsx-werkmap en kies het "

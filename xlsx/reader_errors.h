@@ -29,6 +29,10 @@ namespace fiche {
 // A part of the package is missing or does not hold what it must.
 [[noreturn]] void throw_damaged(std::string_view file, std::string_view detail);
 
+// Two entries of the package carry one part name (exactly, or apart from
+// letter case), so that it is not clear which of them a program shows.
+[[noreturn]] void throw_duplicate_part(std::string_view file, std::string_view first, std::string_view second);
+
 // The package oversteps one of the reader's limits (see reader_limits.h).
 [[noreturn]] void throw_refused(std::string_view file, std::string_view detail);
 

@@ -1,7 +1,10 @@
 #include "xlsx/sheet_stream.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "xlsx/cell_reference.h"
 #include "xlsx/reader_errors.h"
@@ -62,6 +65,10 @@ std::optional<std::size_t> parse_index(std::string_view text) {
     return index;
 }
 
+bool is_true(const char* value) {
+    return value != nullptr && (std::string_view(value) == "1" || std::string_view(value) == "true");
+}
+
 class SheetHandler final : public XmlHandler {
 public:
     SheetHandler(const CellContext& context, SheetVisitor& visitor, const PartReader& reader)
@@ -73,6 +80,10 @@ public:
             if (name == "sheetData") {
                 in_sheet_data_ = true;
                 sheet_data_depth_ = depth_;
+            } else if (name == "cols" && depth_ == 2) {
+                cols_depth_ = depth_;
+            } else if (name == "col" && cols_depth_ != 0 && depth_ == cols_depth_ + 1) {
+                read_column_style(attributes);
             }
             return;
         }
@@ -104,6 +115,8 @@ public:
             finish_row();
         } else if (in_sheet_data_ && depth_ == sheet_data_depth_) {
             in_sheet_data_ = false;
+        } else if (cols_depth_ != 0 && depth_ == cols_depth_) {
+            cols_depth_ = 0;
         }
         --depth_;
     }
@@ -137,6 +150,40 @@ private:
                                                   std::to_string(reader_limits::max_row));
             enter_row(*number);
         }
+        row_style_ = RowStyle::None;
+        if (is_true(find_attribute(attributes, "customFormat"))) {
+            if (const char* style = find_attribute(attributes, "s")) {
+                const auto is_date = date_style(style);
+                if (!is_date)
+                    throw_damaged(reader_.file(), "het onderdeel " + reader_.part() + " geeft " +
+                                                      (row_ != 0 ? "rij " + std::to_string(row_) : std::string("een rij")) +
+                                                      " een stijl die niet bestaat (s=\"" + style + "\")");
+                row_style_ = *is_date ? RowStyle::Date : RowStyle::NotDate;
+            }
+        }
+    }
+
+    // <col min="11" max="11" style="10"/>: the style of the cells of columns
+    // K to K that carry no s of their own (Gnumeric leaves s out wherever the
+    // cell's style equals its column's).
+    void read_column_style(const char** attributes) {
+        const char* style = find_attribute(attributes, "style");
+        if (style == nullptr) return;  // style 0, like a column without <col>
+        const char* min = find_attribute(attributes, "min");
+        const char* max = find_attribute(attributes, "max");
+        const auto first = parse_index(min != nullptr ? min : "");
+        const auto last = parse_index(max != nullptr ? max : "");
+        const auto is_date = date_style(style);
+        if (!first || !last || *first < 1 || *first > *last ||
+            *last > static_cast<std::size_t>(reader_limits::max_column) || !is_date)
+            throw_damaged(reader_.file(), "het onderdeel " + reader_.part() +
+                                              " bevat een kolomopmaak die niet gelezen kan worden (<col min=\"" +
+                                              (min != nullptr ? min : "") + "\" max=\"" + (max != nullptr ? max : "") +
+                                              "\" style=\"" + style + "\">)");
+        if (*is_date == default_style_is_date_ && *first >= column_is_date_.size()) return;  // already so
+        if (column_is_date_.size() <= *last) column_is_date_.resize(*last + 1, default_style_is_date_);
+        std::fill(column_is_date_.begin() + static_cast<std::ptrdiff_t>(*first),
+                  column_is_date_.begin() + static_cast<std::ptrdiff_t>(*last) + 1, *is_date);
     }
 
     void enter_row(std::int64_t row) {
@@ -191,7 +238,7 @@ private:
         if (type_ == CellType::Unknown)
             throw_bad_cell(reader_.file(), reader_.part(), cell_name(row_, column_),
                            std::string("heeft een onbekend celtype (t=\"") + t + "\")");
-        is_date_style_ = s != nullptr && style_is_date(s);
+        is_date_style_ = s != nullptr ? cell_style_is_date(s) : inherited_style_is_date();
 
         has_value_ = false;
         has_inline_string_ = false;
@@ -202,20 +249,36 @@ private:
         inline_text_.clear();
     }
 
-    bool style_is_date(std::string_view s) const {
+    // Whether style `s` shows numbers as dates; nullopt when the workbook has
+    // no such style.
+    std::optional<bool> date_style(std::string_view s) const {
         const auto index = parse_index(s);
-        if (!index)
-            throw_bad_cell(reader_.file(), reader_.part(), cell_name(row_, column_),
-                           "heeft een ongeldige stijl (s=\"" + std::string(s) + "\")");
+        if (!index) return std::nullopt;
         const CellStyles& styles = context_.styles;
         if (!styles.has_table()) return false;  // no styles part: nothing is formatted as a date
         if (*index >= styles.size()) {
             if (*index == 0) return false;  // the default style, even when cellXfs is left out
-            throw_bad_cell(reader_.file(), reader_.part(), cell_name(row_, column_),
-                           "verwijst naar celstijl " + std::to_string(*index) + ", maar de werkmap telt er " +
-                               std::to_string(styles.size()));
+            return std::nullopt;
         }
         return styles.is_date(*index);
+    }
+
+    bool cell_style_is_date(std::string_view s) const {
+        if (const auto is_date = date_style(s)) return *is_date;
+        if (!parse_index(s))
+            throw_bad_cell(reader_.file(), reader_.part(), cell_name(row_, column_),
+                           "heeft een ongeldige stijl (s=\"" + std::string(s) + "\")");
+        throw_bad_cell(reader_.file(), reader_.part(), cell_name(row_, column_),
+                       "verwijst naar celstijl " + std::string(s) + ", maar de werkmap telt er " +
+                           std::to_string(context_.styles.size()));
+    }
+
+    // A cell without s takes the style of its row when the row sets one
+    // (customFormat="1" with s), else that of its column, else style 0.
+    bool inherited_style_is_date() const {
+        if (row_style_ != RowStyle::None) return row_style_ == RowStyle::Date;
+        const auto column = static_cast<std::size_t>(column_);
+        return column < column_is_date_.size() ? column_is_date_[column] : default_style_is_date_;
     }
 
     void start_in_cell(std::string_view name) {
@@ -280,7 +343,10 @@ private:
     }
 
     void type_shared_string(CellView& view) const {
-        const auto index = parse_index(trimmed(value_text_));
+        // <v/>: several exporters write an empty cell this way.
+        const std::string_view text = trimmed(value_text_);
+        if (text.empty()) return;
+        const auto index = parse_index(text);
         if (!index) bad_value("geen nummer van een gedeelde tekst");
         const SharedStrings& strings = context_.shared_strings;
         if (*index >= strings.size())
@@ -305,7 +371,7 @@ private:
     void type_date(CellView& view) const {
         const std::string_view text = trimmed(value_text_);
         if (text.empty()) return;
-        const auto date_time = parse_iso_date_time(text);
+        const auto date_time = parse_iso_date_time(text, context_.date_system);
         if (!date_time) bad_value("geen geldige datum");
         view.kind = CellValue::Kind::DateTime;
         view.date_time = *date_time;
@@ -337,6 +403,14 @@ private:
     int depth_ = 0;
     bool in_sheet_data_ = false;
     int sheet_data_depth_ = 0;
+
+    int cols_depth_ = 0;  // non-zero inside <cols>
+    // Style 0 and the column styles, by column number (index 0 unused); columns
+    // beyond the vector have style 0.
+    const bool default_style_is_date_ = date_style("0").value_or(false);
+    std::vector<bool> column_is_date_;
+    enum class RowStyle { None, Date, NotDate };
+    RowStyle row_style_ = RowStyle::None;
 
     int row_depth_ = 0;  // non-zero inside a <row>
     std::int64_t row_ = 0;

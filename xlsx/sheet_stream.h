@@ -52,15 +52,20 @@ struct CellContext {
 // fits 64 bits, else a real, and a date-time when its style is a date format
 // and it is a valid date serial; "s" and "inlineStr" (rich-text runs joined,
 // phonetic runs left out), "str" (a formula's text) and "e" (an error such as
-// "#N/A") are text; "b" a boolean; "d" an ISO 8601 date-time. A formula cell
-// gives its cached result. A cell without a value, or whose text is empty,
-// is empty: it looks unfilled to the user.
+// "#N/A") are text; "b" a boolean; "d" an ISO 8601 date-time or time of day.
+// A formula cell gives its cached result. A cell without a value, or whose
+// value text is empty (also a shared-string cell with <v/>), is empty: it
+// looks unfilled to the user.
+//
+// A cell's style is its s; without s, the style of its row when the row has
+// customFormat="1" and s, else that of its column (<cols>), else style 0.
 //
 // Rows and cells without r take the next number after the previous one.
 // Rows must come in ascending order; a row out of order, a reference outside
 // the sheet, an unreadable value or an index beyond the shared strings or
-// styles is an InputError naming the file, part and cell. Exceptions thrown
-// by the visitor pass through unchanged.
+// styles is an InputError naming the file, part and cell (or the row or
+// columns whose style is wrong). Exceptions thrown by the visitor pass
+// through unchanged.
 void stream_sheet(const XlsxPackage& package, const std::string& part, const CellContext& context,
                   SheetVisitor& visitor);
 

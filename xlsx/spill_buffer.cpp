@@ -9,7 +9,10 @@
 
 namespace fiche {
 
-SpillBuffer::SpillBuffer(std::size_t memory_limit) : memory_limit_(memory_limit) {}
+SpillBuffer::SpillBuffer(std::size_t memory_limit, std::size_t chunk_size)
+    : memory_limit_(memory_limit), chunk_size_(chunk_size) {
+    if (chunk_size_ == 0) throw std::logic_error("SpillBuffer: chunk size 0");
+}
 
 void SpillBuffer::fail(const char* what) {
     if (!failure_) failure_ = std::string(what) + ": " + std::strerror(errno);
@@ -21,31 +24,44 @@ void SpillBuffer::spill() {
         fail("tijdelijk bestand aanmaken");
         return;
     }
-    if (!memory_.empty() && std::fwrite(memory_.data(), 1, memory_.size(), file_.get()) != memory_.size()) {
-        fail("tijdelijk bestand schrijven");
+    for (const std::string& chunk : chunks_) {
+        if (std::fwrite(chunk.data(), 1, chunk.size(), file_.get()) != chunk.size()) {
+            fail("tijdelijk bestand schrijven");
+            break;
+        }
     }
-    std::string().swap(memory_);  // give the memory back, not just clear it
+    std::vector<std::string>().swap(chunks_);  // give the memory back, not just clear it
 }
 
 void SpillBuffer::append(std::string_view bytes) {
     if (failure_ || bytes.empty()) return;
-    if (!file_ && memory_.size() + bytes.size() > memory_limit_) spill();
+    if (!file_ && size_ + bytes.size() > memory_limit_) spill();
     if (failure_) return;
     if (file_) {
         if (std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) != bytes.size()) {
             fail("tijdelijk bestand schrijven");
             return;
         }
-    } else {
-        memory_.append(bytes);
+        size_ += bytes.size();
+        return;
     }
     size_ += bytes.size();
+    while (!bytes.empty()) {
+        if (chunks_.empty() || chunks_.back().size() == chunk_size_) {
+            chunks_.emplace_back();
+            chunks_.back().reserve(chunk_size_);
+        }
+        std::string& last = chunks_.back();
+        const std::size_t take = std::min(bytes.size(), chunk_size_ - last.size());
+        last.append(bytes.substr(0, take));
+        bytes.remove_prefix(take);
+    }
 }
 
 void SpillBuffer::for_each_chunk(const std::function<void(std::string_view)>& sink) const {
     if (failure_) throw std::runtime_error(*failure_);
     if (!file_) {
-        if (!memory_.empty()) sink(memory_);
+        for (const std::string& chunk : chunks_) sink(chunk);
         return;
     }
     if (std::fflush(file_.get()) != 0) throw std::runtime_error(std::string("tijdelijk bestand: ") + std::strerror(errno));

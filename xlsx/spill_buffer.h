@@ -1,9 +1,13 @@
 #pragma once
 // Bytes that are appended in many small pieces and read back once, whole.
-// They stay in memory up to a limit; beyond it everything moves to an
-// anonymous temporary file (already unlinked, so nothing is left behind even
-// when the process ends abruptly). The compressed rows of a million-line
-// print-merge sheet fit in memory comfortably, but nothing forces them to.
+// They stay in memory up to a limit, in chunks of a fixed size (so growing
+// never copies what is there, nor holds twice its size as a doubling string
+// would); beyond the limit everything moves to an anonymous temporary file
+// (already unlinked, so nothing is left behind even when the process ends
+// abruptly). The limit is low: the compressed rows of 100,000 lines take
+// 12 MB and those of a million 120 MB, while the rest of such a run needs
+// some 45 MiB, and the whole run is to stay within 64 MiB. Writing them to
+// the file costs little (they mostly stay in the page cache).
 
 #include <cstdint>
 #include <cstdio>
@@ -12,14 +16,17 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fiche {
 
 class SpillBuffer {
 public:
-    static constexpr std::size_t default_memory_limit = std::size_t{256} << 20;
+    static constexpr std::size_t default_memory_limit = std::size_t{8} << 20;
+    static constexpr std::size_t default_chunk_size = std::size_t{1} << 20;
 
-    explicit SpillBuffer(std::size_t memory_limit = default_memory_limit);
+    explicit SpillBuffer(std::size_t memory_limit = default_memory_limit,
+                         std::size_t chunk_size = default_chunk_size);
 
     // Never throws on an I/O error: the first failure is kept and reported by
     // failure(), so that appending rows cannot break the line pass; the save
@@ -45,7 +52,8 @@ private:
     };
 
     std::size_t memory_limit_;
-    std::string memory_;
+    std::size_t chunk_size_;
+    std::vector<std::string> chunks_;  // each filled up to chunk_size_
     std::unique_ptr<std::FILE, FileCloser> file_;
     std::uint64_t size_ = 0;
     std::optional<std::string> failure_;

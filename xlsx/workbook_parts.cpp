@@ -48,7 +48,7 @@ bool is_true(std::string_view value) {
 
 }  // namespace
 
-WorkbookParts find_workbook_parts(const XlsxPackage& package) {
+WorkbookParts find_workbook_parts(const XlsxPackage& package, std::size_t sheets_read) {
     WorkbookParts parts;
     parts.workbook = find_workbook_part(package);
     const pugi::xml_document document = load_part_document(package, parts.workbook);
@@ -61,15 +61,23 @@ WorkbookParts find_workbook_parts(const XlsxPackage& package) {
 
     const auto relationships = read_relationships(package, parts.workbook);
     for_each_child_named(child_named(workbook, "sheets"), "sheet", [&](const pugi::xml_node& sheet) {
+        // A sheet that cannot be resolved (Excel leaves r:id="" on a macro
+        // module, for one) is skipped once the sheets read are known; before
+        // that it may be one of them, and skipping it would read another.
+        const bool may_be_read = parts.worksheets.size() < sheets_read;
         const std::string_view id = attribute_named(sheet, "id").as_string();
         const auto found = relationships.find(id);
-        if (found == relationships.end())
+        if (found == relationships.end()) {
+            if (!may_be_read) return;
             throw_damaged(package.file(), "het blad \"" + std::string(sheet.attribute("name").as_string()) +
                                               "\" verwijst naar een relatie die ontbreekt (" + std::string(id) + ")");
+        }
         if (!has_relationship_type(found->second, "worksheet")) return;  // a chartsheet, dialog sheet or macro sheet
-        if (found->second.target.empty() || !package.contains(found->second.target))
+        if (found->second.target.empty() || !package.contains(found->second.target)) {
+            if (!may_be_read) return;
             throw_damaged(package.file(), "het blad \"" + std::string(sheet.attribute("name").as_string()) +
                                               "\" ontbreekt in het pakket (" + found->second.target + ")");
+        }
         parts.worksheets.push_back(found->second.target);
     });
 

@@ -6,7 +6,16 @@
 #include <array>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <new>
+#include <stdexcept>
+#include <unordered_map>
+#include <vector>
+
+#if FICHE_USE_ISAL
+#include <isa-l/crc.h>
+#include <isa-l/igzip_lib.h>
+#endif
 
 #include "xlsx/reader_errors.h"
 #include "xlsx/reader_limits.h"
@@ -85,22 +94,98 @@ PartReader::PartReader(std::unique_ptr<zip_file, FileCloser> handle, std::string
       declared_size_(declared_size),
       compressed_size_(compressed_size) {}
 
+#if FICHE_USE_ISAL
+struct PartReader::Inflater {
+    inflate_state state{};
+    std::vector<unsigned char> input = std::vector<unsigned char>(std::size_t{256} << 10);
+    std::uint64_t compressed_left = 0;
+    std::uint32_t expected_crc = 0;
+    std::uint32_t crc = 0;
+    bool finished = false;
+};
+#else
+struct PartReader::Inflater {};
+#endif
+
+void PartReader::InflaterDeleter::operator()(Inflater* inflater) const {
+    delete inflater;
+}
+
 PartReader::PartReader(PartReader&&) noexcept = default;
 PartReader& PartReader::operator=(PartReader&&) noexcept = default;
 PartReader::~PartReader() = default;
 
 std::size_t PartReader::read(char* destination, std::size_t capacity) {
-    const zip_int64_t got = zip_fread(handle_.get(), destination, capacity);
-    if (got < 0)
-        throw_damaged(file_, part_text(part_) + " kan niet uitgepakt worden (" + zip_file_strerror(handle_.get()) + ")");
-    produced_ += static_cast<std::uint64_t>(got);
+    std::size_t got = 0;
+    if (inflater_) {
+        got = inflate(destination, capacity);
+    } else {
+        const zip_int64_t read = zip_fread(handle_.get(), destination, capacity);
+        if (read < 0)
+            throw_damaged(file_,
+                          part_text(part_) + " kan niet uitgepakt worden (" + zip_file_strerror(handle_.get()) + ")");
+        got = static_cast<std::size_t>(read);
+    }
+    produced_ += got;
     // The declared size was checked against the limits when the part was
     // opened; a part that inflates beyond it lied about its size.
     if (produced_ > declared_size_)
         throw_refused(file_, part_text(part_) + " pakt uit tot meer dan de " + std::to_string(declared_size_) +
                                  " bytes die het zip-pakket opgeeft (" + std::to_string(compressed_size_) +
                                  " bytes samengeperst)");
-    return static_cast<std::size_t>(got);
+    if (got == 0) check_complete();
+    return got;
+}
+
+#if FICHE_USE_ISAL
+std::size_t PartReader::inflate(char* destination, std::size_t capacity) {
+    Inflater& in = *inflater_;
+    inflate_state& state = in.state;
+    const auto damaged = [this](const std::string& what) {
+        throw_damaged(file_, part_text(part_) + " kan niet uitgepakt worden (" + what + ")");
+    };
+    while (!in.finished && capacity > 0) {
+        if (state.avail_in == 0 && in.compressed_left > 0) {
+            const std::size_t want =
+                static_cast<std::size_t>(std::min<std::uint64_t>(in.input.size(), in.compressed_left));
+            const zip_int64_t got = zip_fread(handle_.get(), in.input.data(), want);
+            if (got < 0) damaged(zip_file_strerror(handle_.get()));
+            if (got == 0) damaged("het zip-pakket houdt op midden in het onderdeel");
+            in.compressed_left -= static_cast<std::uint64_t>(got);
+            state.next_in = in.input.data();
+            state.avail_in = static_cast<std::uint32_t>(got);
+        }
+        state.next_out = reinterpret_cast<std::uint8_t*>(destination);
+        state.avail_out = static_cast<std::uint32_t>(std::min<std::size_t>(capacity, std::numeric_limits<std::uint32_t>::max()));
+        const std::uint32_t offered = state.avail_out;
+        if (isal_inflate(&state) < 0) damaged("de samengeperste gegevens zijn ongeldig");
+        const std::size_t produced = offered - state.avail_out;
+        in.finished = state.block_state == ISAL_BLOCK_FINISH;
+        if (produced > 0) {
+            in.crc = crc32_gzip_refl(in.crc, reinterpret_cast<const unsigned char*>(destination), produced);
+            return produced;
+        }
+        if (!in.finished && state.avail_in == 0 && in.compressed_left == 0)
+            damaged("de samengeperste gegevens houden te vroeg op");
+    }
+    return 0;
+}
+
+#else
+std::size_t PartReader::inflate(char*, std::size_t) {
+    throw std::logic_error("PartReader: no inflater in this build");
+}
+#endif
+
+void PartReader::check_complete() const {
+    // The declared size bounds what may come out (read() checks as it goes);
+    // a part that ends short of it is damaged, whoever inflates it. libzip
+    // checks the CRC-32 of what it inflates itself.
+    bool intact = produced_ == declared_size_;
+#if FICHE_USE_ISAL
+    if (inflater_) intact = intact && inflater_->crc == inflater_->expected_crc;
+#endif
+    if (!intact) throw_damaged(file_, part_text(part_) + " kan niet uitgepakt worden (de lengte of de controlesom klopt niet)");
 }
 
 void XlsxPackage::ArchiveCloser::operator()(zip* archive) const {
@@ -137,10 +222,18 @@ XlsxPackage XlsxPackage::open(const std::filesystem::path& path) {
         throw_refused(file, "het zip-pakket telt " + std::to_string(entries) + " onderdelen, meer dan " +
                                 std::to_string(reader_limits::max_zip_entries));
     std::uint64_t total = 0;
+    // Parts are found ignoring letter case, and spreadsheet programs take
+    // another of two same-named entries than libzip does: with two, the
+    // tool would read data the user never saw.
+    std::unordered_map<std::string, std::string> names;
     for (zip_int64_t i = 0; i < entries; ++i) {
         zip_stat_t stat;
         if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), 0, &stat) != 0) continue;
         if ((stat.valid & ZIP_STAT_SIZE) != 0) total += std::min<std::uint64_t>(stat.size, reader_limits::max_total_declared_bytes + 1);
+        if ((stat.valid & ZIP_STAT_NAME) != 0 && stat.name != nullptr) {
+            const auto [kept, fresh] = names.emplace(lower_ascii(stat.name), stat.name);
+            if (!fresh) throw_duplicate_part(file, kept->second, stat.name);
+        }
     }
     if (total > reader_limits::max_total_declared_bytes)
         throw_refused(file, "het zip-pakket pakt uit tot meer dan " + mib(reader_limits::max_total_declared_bytes));
@@ -175,15 +268,32 @@ PartReader XlsxPackage::open_part(std::string_view part, PartKind kind) const {
                                  " keer samengeperst (" + std::to_string(stat.comp_size) + " bytes tot " +
                                  std::to_string(stat.size) + " bytes), zoals een zip-bom");
 
-    std::unique_ptr<zip_file, PartReader::FileCloser> handle(
-        zip_fopen_index(archive_.get(), static_cast<zip_uint64_t>(index), 0));
+#if FICHE_USE_ISAL
+    constexpr zip_uint64_t needed = ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD | ZIP_STAT_CRC;
+    const bool inflate_here = (stat.valid & needed) == needed && stat.comp_method == ZIP_CM_DEFLATE &&
+                              stat.encryption_method == ZIP_EM_NONE;
+#else
+    const bool inflate_here = false;
+#endif
+    std::unique_ptr<zip_file, PartReader::FileCloser> handle(zip_fopen_index(
+        archive_.get(), static_cast<zip_uint64_t>(index), inflate_here ? ZIP_FL_COMPRESSED : 0));
     if (handle == nullptr) {
         const int code = zip_error_code_zip(zip_get_error(archive_.get()));
         if (code == ZIP_ER_NOPASSWD || code == ZIP_ER_ENCRNOTSUPP)
             throw_damaged(file_, part_text(part) + " is versleuteld");
         throw_damaged(file_, part_text(part) + " kan niet gelezen worden (" + zip_strerror(archive_.get()) + ")");
     }
-    return PartReader(std::move(handle), file_, std::string(part), stat.size, stat.comp_size);
+    PartReader reader(std::move(handle), file_, std::string(part), stat.size, stat.comp_size);
+#if FICHE_USE_ISAL
+    if (inflate_here) {
+        reader.inflater_.reset(new PartReader::Inflater);
+        isal_inflate_init(&reader.inflater_->state);
+        reader.inflater_->state.crc_flag = ISAL_DEFLATE;  // raw deflate, the CRC is kept here
+        reader.inflater_->compressed_left = stat.comp_size;
+        reader.inflater_->expected_crc = stat.crc;
+    }
+#endif
+    return reader;
 }
 
 std::string XlsxPackage::read_part(std::string_view part, PartKind kind) const {

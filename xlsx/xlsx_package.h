@@ -1,7 +1,10 @@
 #pragma once
 // Read access to the zip package of an .xlsx file, within the reader's
 // limits: parts are found by name (case-insensitive, as package part names
-// are) and inflated in chunks, counting the bytes as they come out.
+// are) and inflated in chunks, counting the bytes as they come out. Built
+// with ISA-L, deflated parts are inflated by it from the bytes libzip hands
+// over still compressed (several times faster than libzip's zlib), with the
+// CRC-32 and the size checked here as libzip would.
 
 #include <cstdint>
 #include <filesystem>
@@ -36,10 +39,19 @@ private:
     struct FileCloser {
         void operator()(zip_file* file) const;
     };
+    struct Inflater;
+    struct InflaterDeleter {
+        void operator()(Inflater* inflater) const;
+    };
     PartReader(std::unique_ptr<zip_file, FileCloser> handle, std::string file, std::string part,
                std::uint64_t declared_size, std::uint64_t compressed_size);
 
+    std::size_t inflate(char* destination, std::size_t capacity);
+    void check_complete() const;
+
     std::unique_ptr<zip_file, FileCloser> handle_;
+    // Set when `handle_` gives the compressed bytes and they are inflated here.
+    std::unique_ptr<Inflater, InflaterDeleter> inflater_;
     std::string file_;
     std::string part_;
     std::uint64_t declared_size_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "app/command_line.h"
@@ -33,6 +34,48 @@ TEST(CommandLine, WrongUseGivesUsageStatus) {
     }
     EXPECT_EQ(run({"--help"}).status, 0);
     EXPECT_NE(run({"--version"}).out.find("fiche28150 "), std::string::npos);
+}
+
+// A template in the folder may be the user's filled or customised copy.
+TEST(CommandLine, TemplatesReplaceExistingFilesOnlyWhenAskedTo) {
+    const struct {
+        const char* name;
+        std::vector<std::string> existing;  // files there before, holding "mine"
+        bool overwrite;
+        int status;
+        bool replaced;  // whether the existing files were written anew
+    } cases[] = {
+        {"empty folder", {}, false, 0, true},
+        {"filled input template", {"Fiche28150_template.xlsx"}, false, 2, false},
+        {"customised print template", {"28150_GEN_PRINT.xlsx"}, false, 2, false},
+        {"both, with --overwrite", {"Fiche28150_template.xlsx", "28150_GEN_PRINT.xlsx"}, true, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder folder;
+        for (const auto& name : c.existing) test::write_file(folder / name, "mine");
+        std::vector<std::string> args{"templates", folder.path().string()};
+        if (c.overwrite) args.insert(args.begin() + 1, "--overwrite");
+
+        const Outcome o = run(args);
+
+        EXPECT_EQ(o.status, c.status) << o.err;
+        for (const auto& name : c.existing) {
+            EXPECT_EQ(test::read_file(folder / name) != "mine", c.replaced) << name;
+            if (!c.replaced) {
+                EXPECT_NE(o.err.find((folder / name).string() + " bestaat al"), std::string::npos) << o.err;
+                EXPECT_NE(o.err.find("--overwrite"), std::string::npos) << o.err;
+            }
+        }
+        if (!c.replaced) {
+            // Nothing is written when anything would be replaced.
+            EXPECT_EQ(std::filesystem::exists(folder / "Fiche28150_template.xlsx") +
+                          std::filesystem::exists(folder / "28150_GEN_PRINT.xlsx"),
+                      static_cast<int>(c.existing.size()));
+        } else {
+            EXPECT_EQ(test::read_file(folder / "28150_GEN_PRINT.xlsx").substr(0, 2), "PK");
+        }
+    }
 }
 
 TEST(CommandLine, UnusableInputIsRefusedWithStatusThree) {

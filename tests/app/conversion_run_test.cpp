@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 
 #include "app/conversion_run.h"
 #include "app/run_settings.h"
+#include "tests/support/raw_xlsx.h"
 #include "tests/support/recording_dialogs.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/workbook_builder.h"
@@ -120,7 +122,7 @@ TEST_F(ConversionRunTest, DeclarationThatCannotBeWrittenKeepsTheOldFileAndSavesN
     EXPECT_FALSE(fs::exists(folder / "fiches_GEN_PRINT.xlsx"));
     ASSERT_EQ(dialogs.boxes.size(), 2u);
     EXPECT_EQ(dialogs.boxes[1].title, file_in_use_title);
-    EXPECT_EQ(dialogs.boxes[1].text, (folder / "fiches.xml").string());
+    EXPECT_EQ(dialogs.boxes[1].text, (folder / "fiches.xml").string() + "\nReden: het vervangen mislukte: er staat een map met die naam.");
 }
 
 TEST_F(ConversionRunTest, PrintMergeThatCannotBeSavedKeepsTheDeclarationAndShowsNoFinalMessage) {
@@ -132,7 +134,74 @@ TEST_F(ConversionRunTest, PrintMergeThatCannotBeSavedKeepsTheDeclarationAndShows
     EXPECT_TRUE(fs::is_regular_file(folder / "fiches.xml"));
     ASSERT_EQ(dialogs.boxes.size(), 2u);
     EXPECT_EQ(dialogs.boxes[1].title, file_in_use_title);
-    EXPECT_EQ(dialogs.boxes[1].text, (folder / "fiches_GEN_PRINT.xlsx").string());
+    EXPECT_EQ(dialogs.boxes[1].text,
+              (folder / "fiches_GEN_PRINT.xlsx").string() + "\nReden: het vervangen mislukte: er staat een map met die naam.");
+}
+
+TEST_F(ConversionRunTest, PrintTemplateWithoutRoomForTheRowsKeepsBothEarlierOutputs) {
+    test::RawWorkbook full;
+    full.general_sheet_data = R"(<row r="1048576"><c r="A1048576" t="inlineStr"><is><t>vol</t></is></c></row>)";
+    test::write_raw_xlsx(folder / gen_print_template_name, full);
+    test::write_file(folder / "fiches.xml", "earlier declaration");
+    test::write_file(folder / "fiches_GEN_PRINT.xlsx", "earlier print-merge workbook");
+    const std::string input = workbook({test::valid_natural_person_line()});
+
+    EXPECT_EQ(run(input), ExitStatus::OutputFailed);
+
+    EXPECT_EQ(test::read_file(folder / "fiches.xml"), "earlier declaration");
+    EXPECT_EQ(test::read_file(folder / "fiches_GEN_PRINT.xlsx"), "earlier print-merge workbook");
+    ASSERT_EQ(dialogs.boxes.size(), 2u);
+    EXPECT_EQ(dialogs.boxes[1].title, file_in_use_title);
+    const std::string first_line = (folder / "fiches_GEN_PRINT.xlsx").string() + "\nReden: ";
+    EXPECT_EQ(dialogs.boxes[1].text.rfind(first_line, 0), 0u) << dialogs.boxes[1].text;
+    EXPECT_NE(dialogs.boxes[1].text.find("meer dan de 1048576 rijen"), std::string::npos) << dialogs.boxes[1].text;
+    for (const auto& entry : fs::directory_iterator(folder.path()))
+        EXPECT_NE(entry.path().filename().string().front(), '.') << "temporary file left: " << entry.path();
+}
+
+// Outputs are named after the workbook; a name the folder cannot hold
+// is refused before anything is written, a name that fits converts.
+TEST_F(ConversionRunTest, WorkbookNamesAreJudgedByWhetherTheirOutputsCanExist) {
+    const long name_max = ::pathconf(folder.path().c_str(), _PC_NAME_MAX);
+    ASSERT_GT(name_max, 40);
+    const std::size_t print_suffix = std::string("_GEN_PRINT.xlsx").size();
+    const struct {
+        const char* name;
+        std::size_t stem;
+        ExitStatus expected;
+    } cases[] = {
+        {"print-merge name exactly as long as the folder allows", static_cast<std::size_t>(name_max) - print_suffix,
+         ExitStatus::Converted},
+        {"print-merge name one byte too long", static_cast<std::size_t>(name_max) - print_suffix + 1,
+         ExitStatus::InputUnusable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.boxes.clear();
+        const std::string stem(c.stem, 'w');
+        const std::string input = workbook({test::valid_natural_person_line()}, test::valid_general_data(), stem + ".xlsx");
+
+        EXPECT_EQ(run(input), c.expected);
+
+        const bool converted = c.expected == ExitStatus::Converted;
+        std::error_code ignored;  // a name too long for the folder does not exist
+        EXPECT_EQ(fs::exists(folder / (stem + ".xml"), ignored), converted);
+        EXPECT_EQ(fs::exists(folder / (stem + "_GEN_PRINT.xlsx"), ignored), converted);
+        EXPECT_FALSE(fs::exists(folder / error_report_name));
+        ASSERT_FALSE(dialogs.boxes.empty());
+        if (!converted) {
+            ASSERT_EQ(dialogs.boxes.size(), 1u);
+            EXPECT_NE(dialogs.boxes[0].text.find("is te lang"), std::string::npos) << dialogs.boxes[0].text;
+            EXPECT_NE(dialogs.boxes[0].text.find(stem + "_GEN_PRINT.xlsx"), std::string::npos);
+        }
+        fs::remove(input);
+    }
+}
+
+TEST_F(ConversionRunTest, AFolderNamedLikeTheErrorReportIsLeftAlone) {
+    fs::create_directory(folder / error_report_name);
+    EXPECT_EQ(run(workbook({test::valid_natural_person_line()})), ExitStatus::Converted);
+    EXPECT_TRUE(fs::is_directory(folder / error_report_name));
 }
 
 TEST_F(ConversionRunTest, WorkbookNamedLikeTheTemplateIsRefusedBeforeAnythingIsWritten) {
@@ -156,6 +225,9 @@ TEST_F(ConversionRunTest, DebugLogGrowsByEachRunsLinesInOrder) {
         ASSERT_EQ(run(input, settings), ExitStatus::Converted);
     }
     const std::string log = test::read_file(folder / log_file_name);
+    // The document is logged whole, as one line, exactly as written.
+    const std::string declaration = test::read_file(folder / "fiches.xml");
+    EXPECT_NE(log.find(" debug result  " + declaration + "\n"), std::string::npos);
     const std::vector<std::string> in_order = {"path >>>>>>>>>>>>>>>>>>>> " + folder.path().string(),
                                                "inputfile >>>>>>>>>>>>>>>>>>>> fiches.xlsx",
                                                "loglevel  >>>>>>>>>>>>>>>>>>>> debug",

@@ -531,6 +531,35 @@ TEST(PrintMergeTemplate, UnusableTemplatesAreRefusedNamingTheFile) {
              test::write_zip(p, with_part(parts, "xl/worksheets/sheet1.xml",
                                           sheet_head + "<worksheet xmlns=\"" + main_ns + "\"/>"));
          }},
+        {"no content types",  // no program opens the copy
+         [&](const fs::path& p) {
+             auto without = parts;
+             std::erase_if(without, [](const auto& part) { return part.first == "[Content_Types].xml"; });
+             test::write_zip(p, without);
+         }},
+        {"first sheet again in capitals",  // the rows would go into the one no program shows
+         [&](const fs::path& p) {
+             auto with_twin = parts;
+             with_twin.emplace_back("XL/WORKSHEETS/SHEET1.XML", sheet_head + "<worksheet xmlns=\"" + main_ns +
+                                                                     "\"><sheetData/></worksheet>");
+             test::write_zip(p, with_twin);
+         }},
+        {"first sheet twice under one name",
+         [&](const fs::path& p) {
+             auto with_twin = parts;
+             with_twin.emplace_back("xl/worksheets/sheetQ.xml", sheet_head + "<worksheet xmlns=\"" + main_ns +
+                                                                     "\"><sheetData/></worksheet>");
+             std::string zip_bytes;
+             {
+                 test::TempFolder scratch;
+                 test::write_zip(scratch / "t.zip", with_twin);
+                 zip_bytes = test::read_file(scratch / "t.zip");
+             }
+             for (std::size_t at = zip_bytes.find("sheetQ.xml"); at != std::string::npos;
+                  at = zip_bytes.find("sheetQ.xml", at + 1))
+                 zip_bytes.replace(at, 10, "sheet1.xml");
+             test::write_file(p, zip_bytes);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

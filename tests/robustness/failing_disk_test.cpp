@@ -126,7 +126,8 @@ TEST_F(FailingDisk, ReadOnlyFolderWithCleanWorkbookNamesTheDeclarationAndChanges
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].kind, "information");
     EXPECT_EQ(shown[0].title, file_in_use_title);
-    EXPECT_EQ(shown[0].text, (*disk / "fiches.xml").string());
+    EXPECT_EQ(shown[0].text, (*disk / "fiches.xml").string() +
+                                 "\nReden: het tijdelijk bestand aanmaken mislukte: de schijf of map is alleen-lezen.");
     EXPECT_EQ(folder_files(disk->path()), before);
 }
 
@@ -157,27 +158,28 @@ TEST_F(FailingDisk, DiskFullWhileWritingTheDeclarationKeepsTheEarlierOutputs) {
     const auto shown = boxes_after_notice();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].title, file_in_use_title);
-    EXPECT_EQ(shown[0].text, (*disk / "fiches.xml").string());
+    EXPECT_EQ(shown[0].text, (*disk / "fiches.xml").string() + "\nReden: het schrijven mislukte: de schijf is vol.");
     EXPECT_EQ(folder_files(disk->path()), before);
 }
 
-TEST_F(FailingDisk, DiskFullWhileSavingThePrintMergeKeepsTheCompleteDeclaration) {
+// Both outputs are written whole before either replaces an earlier one: a
+// disk that fills up during the print-merge workbook costs no earlier file.
+TEST_F(FailingDisk, DiskFullWhileSavingThePrintMergeKeepsBothEarlierOutputs) {
     // The same run on a roomy disk tells how large the declaration is.
-    std::string complete_declaration;
+    std::size_t declaration_size = 0;
     {
         test::TempFolder roomy;
         test::write_minimal_print_template(roomy / gen_print_template_name);
         test::write_input_workbook(roomy / "fiches.xlsx", test::valid_general_data(), lines_of_count(40));
         test::RecordingDialogs quiet;
         ASSERT_EQ(run_in(roomy.path(), quiet), ExitStatus::Converted);
-        complete_declaration = test::read_file(roomy / "fiches.xml");
+        declaration_size = test::read_file(roomy / "fiches.xml").size();
     }
     write_workbook(lines_of_count(40));
-    write_earlier_outputs(false, true);
-    auto expected = folder_files(disk->path());
-    expected["fiches.xml"] = fingerprint(complete_declaration);
+    write_earlier_outputs(true, true);
+    const auto before = folder_files(disk->path());
     // Room for the declaration's pages and not one page more.
-    const std::uint64_t declaration_pages = (complete_declaration.size() + page - 1) / page * page;
+    const std::uint64_t declaration_pages = (declaration_size + page - 1) / page * page;
     dialogs.at_notice = [&] { disk->fill_leaving(declaration_pages, filler_name); };
 
     EXPECT_EQ(run_in(disk->path(), dialogs), ExitStatus::OutputFailed);
@@ -185,8 +187,9 @@ TEST_F(FailingDisk, DiskFullWhileSavingThePrintMergeKeepsTheCompleteDeclaration)
     const auto shown = boxes_after_notice();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].title, file_in_use_title);
-    EXPECT_EQ(shown[0].text, (*disk / "fiches_GEN_PRINT.xlsx").string());
-    EXPECT_EQ(folder_files(disk->path()), expected);
+    EXPECT_EQ(shown[0].text,
+              (*disk / "fiches_GEN_PRINT.xlsx").string() + "\nReden: het schrijven mislukte: de schijf is vol.");
+    EXPECT_EQ(folder_files(disk->path()), before);
 }
 
 TEST_F(FailingDisk, DiskFullWhileWritingTheReportStopsWithItsMessage) {

@@ -99,7 +99,7 @@ std::vector<RawPart> raw_xlsx_parts(const RawWorkbook& workbook) {
         {"xl/workbook.xml", workbook_xml(workbook)},
         {"xl/_rels/workbook.xml.rels", workbook_rels(workbook)},
         {"xl/worksheets/sheet1.xml", raw_sheet_xml(workbook.general_sheet_data)},
-        {"xl/worksheets/sheet2.xml", raw_sheet_xml(workbook.line_sheet_data)},
+        {"xl/worksheets/sheet2.xml", raw_sheet_xml(workbook.line_sheet_data, workbook.line_sheet_columns)},
     };
     if (workbook.shared_strings) parts.emplace_back("xl/sharedStrings.xml", *workbook.shared_strings);
     if (workbook.styles) parts.emplace_back("xl/styles.xml", *workbook.styles);
@@ -110,10 +110,16 @@ void write_raw_xlsx(const std::filesystem::path& target, const RawWorkbook& work
     write_zip(target, raw_xlsx_parts(workbook));
 }
 
-std::string raw_sheet_xml(std::string_view sheet_data) {
+std::string raw_sheet_xml(std::string_view sheet_data, std::string_view columns) {
     std::string xml = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?><worksheet xmlns=")";
     xml += main_ns;
-    xml += R"("><sheetData>)";
+    xml += R"(">)";
+    if (!columns.empty()) {
+        xml += "<cols>";
+        xml += columns;
+        xml += "</cols>";
+    }
+    xml += "<sheetData>";
     xml += sheet_data;
     xml += "</sheetData></worksheet>";
     return xml;

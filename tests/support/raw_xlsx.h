@@ -31,6 +31,7 @@ void write_zip(const std::filesystem::path& target, const std::vector<RawPart>& 
 struct RawWorkbook {
     std::string general_sheet_data;
     std::string line_sheet_data;
+    std::string line_sheet_columns;              // inner XML of the line sheet's <cols>; none when empty
     std::optional<std::string> shared_strings;  // whole xl/sharedStrings.xml
     std::optional<std::string> styles;          // whole xl/styles.xml
     std::optional<std::string> workbook_xml;    // replaces the generated xl/workbook.xml
@@ -43,8 +44,9 @@ std::vector<RawPart> raw_xlsx_parts(const RawWorkbook& workbook);
 
 void write_raw_xlsx(const std::filesystem::path& target, const RawWorkbook& workbook);
 
-// A whole worksheet part around the given <sheetData> inner XML.
-std::string raw_sheet_xml(std::string_view sheet_data);
+// A whole worksheet part around the given <sheetData> inner XML, with a
+// <cols> element holding `columns` before it when that is not empty.
+std::string raw_sheet_xml(std::string_view sheet_data, std::string_view columns = {});
 
 // xl/sharedStrings.xml holding each text as one plain <si><t>; the texts are
 // XML-escaped, so pass them as they should read back.

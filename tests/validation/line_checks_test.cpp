@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/raw_xlsx.h"
 #include "tests/validation/report_fixture.h"
 #include "validation/line_checks.h"
 #include "form/input_workbook.h"
@@ -18,7 +19,6 @@ using Lines = std::vector<std::string>;
 
 constexpr std::int64_t row = 7;
 constexpr std::int64_t int64_max = std::numeric_limits<std::int64_t>::max();
-constexpr std::int64_t int64_min = std::numeric_limits<std::int64_t>::min();
 
 CellValue text(std::string t) { return CellValue::text(std::move(t)); }
 CellValue integer(std::int64_t v) { return CellValue::integer(v); }
@@ -58,6 +58,8 @@ const std::string nihil_cell = "Blad Fische28150: cel f50_2065_werkelijkbetaaldb
 const std::string nihil_tail = " nihil kan enkel 1 zijn als f50_2065_werkelijkbetaaldb gelijk is aan 0 ";
 
 const CellValue national = text("80030512345");
+// The largest whole amount whose cents (9223372036854775800) fit the declaration.
+const CellValue largest_amount = integer(92233720368547758);
 
 struct CheckCase {
     const char* name;
@@ -119,58 +121,67 @@ INSTANTIATE_TEST_SUITE_P(
                   identified_line({{pos_f2011_nationaalnr, national}, {pos_f50_2060_commissies, integer(60)},
                                    {pos_f50_2063_kosten, real(40.0)}, {pos_f50_2064_totaal, integer(100)}}),
                   {}},
-        CheckCase{"reals_add_in_double_precision",
+        // The amounts are compared in the cents the declaration writes, the sums exact.
+        CheckCase{"parts_0_1_and_0_2_make_a_total_of_0_3",
                   identified_line({{pos_f2011_nationaalnr, national}, {pos_f50_2060_commissies, real(0.1)},
                                    {pos_f50_2061_erelonenofvacatie, real(0.2)}, {pos_f50_2064_totaal, real(0.3)}}),
-                  {totaal_cell + "0.3" + not_the_sum}},
-        CheckCase{"left_to_right_order_fails_against_0_6",
+                  {}},
+        CheckCase{"order_of_the_parts_does_not_matter",
                   identified_line({{pos_f2011_nationaalnr, national}, {pos_f50_2060_commissies, real(0.1)},
                                    {pos_f50_2061_erelonenofvacatie, real(0.2)},
                                    {pos_f50_2062_voordelenaardbedrag, real(0.3)}, {pos_f50_2064_totaal, real(0.6)}}),
-                  {totaal_cell + "0.6" + not_the_sum}},
-        CheckCase{"left_to_right_order_matches_its_own_sum",
-                  identified_line({{pos_f2011_nationaalnr, national}, {pos_f50_2060_commissies, real(0.1)},
-                                   {pos_f50_2061_erelonenofvacatie, real(0.2)},
-                                   {pos_f50_2062_voordelenaardbedrag, real(0.3)},
-                                   {pos_f50_2064_totaal, real(0.6000000000000001)}}),
                   {}},
-        CheckCase{"reverse_amounts_give_0_6",
+        CheckCase{"a_total_one_bit_above_0_6_is_still_60_cents",
                   identified_line({{pos_f2011_nationaalnr, national}, {pos_f50_2060_commissies, real(0.3)},
                                    {pos_f50_2061_erelonenofvacatie, real(0.2)},
-                                   {pos_f50_2062_voordelenaardbedrag, real(0.1)}, {pos_f50_2064_totaal, real(0.6)}}),
+                                   {pos_f50_2062_voordelenaardbedrag, real(0.1)},
+                                   {pos_f50_2064_totaal, real(0.6000000000000001)}}),
                   {}},
-        CheckCase{"integer_compared_with_double_by_exact_value",
+        CheckCase{"parts_rounded_to_even_cents_no_longer_add_up",
+                  identified_line({{pos_f2011_nationaalnr, national}, {pos_f50_2060_commissies, real(0.125)},
+                                   {pos_f50_2063_kosten, real(0.125)}, {pos_f50_2064_totaal, real(0.25)}}),
+                  {totaal_cell + "0.25" + not_the_sum}},
+        CheckCase{"a_cent_apart_fails",
+                  identified_line({{pos_f2011_nationaalnr, national}, {pos_f50_2060_commissies, real(10.01)},
+                                   {pos_f50_2064_totaal, real(10.02)}}),
+                  {totaal_cell + "10.02" + not_the_sum}},
+        CheckCase{"integer_and_double_one_unit_apart_are_100_cents_apart",
                   identified_line({{pos_f2011_nationaalnr, national},
                                    {pos_f50_2060_commissies, integer(9007199254740993)},
                                    {pos_f50_2064_totaal, real(9007199254740992.0)}}),
                   {totaal_cell + "9007199254740992.0" + not_the_sum}},
-        CheckCase{"integer_rounded_once_a_real_joins",
+        CheckCase{"a_real_among_the_parts_does_not_round_the_integers",
                   identified_line({{pos_f2011_nationaalnr, national},
                                    {pos_f50_2060_commissies, integer(9007199254740993)},
                                    {pos_f50_2061_erelonenofvacatie, real(0.0)},
                                    {pos_f50_2064_totaal, integer(9007199254740992)}}),
-                  {}},
-        CheckCase{"double_sum_differs_from_the_exact_integer",
+                  {totaal_cell + "9007199254740992" + not_the_sum}},
+        CheckCase{"large_integer_parts_add_exactly",
                   identified_line({{pos_f2011_nationaalnr, national},
                                    {pos_f50_2060_commissies, integer(9007199254740993)},
                                    {pos_f50_2061_erelonenofvacatie, real(0.0)},
                                    {pos_f50_2064_totaal, integer(9007199254740993)}}),
-                  {totaal_cell + "9007199254740993" + not_the_sum}},
-        CheckCase{"integer_sum_beyond_64_bits_stays_exact",
-                  identified_line({{pos_f2011_nationaalnr, national}, {pos_f50_2060_commissies, integer(int64_max)},
-                                   {pos_f50_2061_erelonenofvacatie, integer(int64_max)},
-                                   {pos_f50_2064_totaal, real(18446744073709551616.0)}}),
-                  {totaal_cell + "1.8446744073709552e+19" + not_the_sum}},
-        CheckCase{"sum_just_past_int64_equals_its_real",
-                  identified_line({{pos_f2011_nationaalnr, national}, {pos_f50_2060_commissies, integer(int64_max)},
-                                   {pos_f50_2061_erelonenofvacatie, integer(1)},
-                                   {pos_f50_2064_totaal, real(9223372036854775808.0)}}),
                   {}},
-        CheckCase{"intermediate_overflow_comes_back_exactly",
+        // 2 x 9223372036854775800 cents lies beyond 64 bits; wrapped around it would be -16 cents.
+        CheckCase{"sum_of_cents_beyond_64_bits_stays_exact",
+                  identified_line({{pos_f2011_nationaalnr, national}, {pos_f50_2060_commissies, largest_amount},
+                                   {pos_f50_2061_erelonenofvacatie, largest_amount},
+                                   {pos_f50_2064_totaal, real(-0.16)}}),
+                  {totaal_cell + "-0.16" + not_the_sum}},
+        CheckCase{"intermediate_sum_beyond_64_bits_comes_back_exactly",
+                  identified_line({{pos_f2011_nationaalnr, national}, {pos_f50_2060_commissies, largest_amount},
+                                   {pos_f50_2061_erelonenofvacatie, largest_amount},
+                                   {pos_f50_2062_voordelenaardbedrag, integer(-92233720368547758)},
+                                   {pos_f50_2063_kosten, integer(-92233720368547758)}, {pos_f50_2064_totaal, integer(0)}}),
+                  {}},
+        // Such amounts have no cents in the declaration; their own schema reports them.
+        CheckCase{"part_too_large_for_the_declaration_writes_nothing",
                   identified_line({{pos_f2011_nationaalnr, national}, {pos_f50_2060_commissies, integer(int64_max)},
-                                   {pos_f50_2061_erelonenofvacatie, integer(int64_max)},
-                                   {pos_f50_2062_voordelenaardbedrag, integer(int64_min)},
-                                   {pos_f50_2063_kosten, integer(int64_min)}, {pos_f50_2064_totaal, integer(-2)}}),
+                                   {pos_f50_2064_totaal, integer(1)}}),
+                  {}},
+        CheckCase{"total_too_large_for_the_declaration_writes_nothing",
+                  identified_line({{pos_f2011_nationaalnr, national}, {pos_f50_2060_commissies, integer(1)},
+                                   {pos_f50_2064_totaal, real(1e300)}}),
                   {}},
         CheckCase{"boolean_counts_as_one",
                   identified_line({{pos_f2011_nationaalnr, national}, {pos_f50_2060_commissies, CellValue::boolean(true)},
@@ -189,6 +200,22 @@ INSTANTIATE_TEST_SUITE_P(
                   identified_line({{pos_f2011_nationaalnr, national}, {pos_f50_2060_commissies, real(99.5)},
                                    {pos_f50_2064_totaal, real(99.5)}, {pos_f50_2066_sportremuneration, integer(100)}}),
                   {totaal_cell + "99.5" + below_sport_sum}},
+        CheckCase{"sport_sum_compared_in_cents",
+                  identified_line({{pos_f2011_nationaalnr, national}, {pos_f50_2060_commissies, real(0.3)},
+                                   {pos_f50_2064_totaal, real(0.3)}, {pos_f50_2066_sportremuneration, real(0.1)},
+                                   {pos_f50_2067_managerremuneration, real(0.2)}}),
+                  {}},
+        // 12 + 12 cents against 24 cents (24.5 rounded to even).
+        CheckCase{"sport_amounts_rounded_like_the_declaration",
+                  identified_line({{pos_f2011_nationaalnr, national}, {pos_f50_2060_commissies, real(0.245)},
+                                   {pos_f50_2064_totaal, real(0.245)}, {pos_f50_2066_sportremuneration, real(0.125)},
+                                   {pos_f50_2067_managerremuneration, real(0.125)}}),
+                  {}},
+        CheckCase{"sport_sum_beyond_64_bits_stays_above_the_total",
+                  identified_line({{pos_f2011_nationaalnr, national}, {pos_f50_2060_commissies, integer(1)},
+                                   {pos_f50_2064_totaal, integer(1)}, {pos_f50_2066_sportremuneration, largest_amount},
+                                   {pos_f50_2067_managerremuneration, largest_amount}}),
+                  {totaal_cell + "1" + below_sport_sum}},
         CheckCase{"failed_sum_hides_the_sport_test",
                   identified_line({{pos_f2011_nationaalnr, national}, {pos_f50_2064_totaal, integer(100)},
                                    {pos_f50_2066_sportremuneration, integer(1000)}}),
@@ -257,6 +284,25 @@ INSTANTIATE_TEST_SUITE_P(
                   {legal_person_cells + "f50_2110_kbonbr: 0123456789 moet leeg zijn indien rechtspersoon ",
                    totaal_cell + "5" + not_the_sum, identificatie_line, nihil_cell + "1" + nihil_tail}}),
     case_name);
+
+// Amounts as a spreadsheet program saves them (15 significant digits, the
+// typed 0,3 stored as 0.3), read back from the workbook and checked there.
+TEST(CheckTotaalOnSavedAmounts, JudgesTheCentsTheDeclarationWrites) {
+    test::TempFolder folder;
+    test::RawWorkbook raw;
+    raw.line_sheet_data =
+        R"(<row r="5"><c r="A5" t="inlineStr"><is><t>80030512345</t></is></c>)"
+        R"(<c r="N5"><v>0.1</v></c><c r="O5"><v>0.2</v></c><c r="S5"><v>0.3</v></c></row>)"
+        R"(<row r="6"><c r="A6" t="inlineStr"><is><t>80030512345</t></is></c>)"
+        R"(<c r="N6"><v>0.125</v></c><c r="O6"><v>0.125</v></c><c r="S6"><v>0.25</v></c></row>)";
+    test::write_raw_xlsx(folder / "bedragen.xlsx", raw);
+    const InputWorkbook workbook = InputWorkbook::open(folder / "bedragen.xlsx");
+
+    ReportFixture fx;
+    workbook.for_each_line([&](std::int64_t rijnr, const Line& line) { check_line(rijnr, line, form_year(2023).line_checks, fx.failures); });
+    EXPECT_EQ(fx.lines(), Lines{"Blad Fische28150: cel f50_2064_totaal: (6,18) -> Foutboodschap f50_2064_totaal: 0.25" +
+                                not_the_sum});
+}
 
 }  // namespace
 }  // namespace fiche

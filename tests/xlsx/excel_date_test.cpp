@@ -36,6 +36,11 @@ TEST(DateFromSerial, BothSystemsAroundTheFictitiousLeapDayAndTheEdges) {
         {1 + 45296.789 / 86400.0, A, d(1900, 1, 1, 12, 34, 56, 789000)},
         {1 + 43200.9999996 / 86400.0, A, d(1900, 1, 1, 12, 0, 1, 0)},  // rounds up into the next second
         {1.9999999999999, A, d(1900, 1, 2)},                           // ... and into the next day
+        // Time is kept to the millisecond: 15 significant digits of 23:59 carry 4 microseconds of noise.
+        {18628.9993055556, A, d(1950, 12, 31, 23, 59)},
+        {1 + 45296.7894 / 86400.0, A, d(1900, 1, 1, 12, 34, 56, 789000)},
+        {1 + 45296.7896 / 86400.0, A, d(1900, 1, 1, 12, 34, 56, 790000)},
+        {1 + 86399.9996 / 86400.0, A, d(1900, 1, 2)},
         {0.25, A, d(1899, 12, 31, 6)},                                 // a bare time of day
         {2958465, A, d(9999, 12, 31)},
         {2958466, A, std::nullopt},
@@ -78,6 +83,7 @@ TEST(IsoDate, ParsesWhatDateCellsStoreAndRefusesImpossibleDays) {
     const struct {
         const char* text;
         std::optional<DateTime> expected;
+        DateSystem system = DateSystem::From1900;
     } cases[] = {
         {"2023-01-15", DateTime{2023, 1, 15, 0, 0, 0, 0}},
         {"2023-01-15T10:20", DateTime{2023, 1, 15, 10, 20, 0, 0}},
@@ -85,6 +91,17 @@ TEST(IsoDate, ParsesWhatDateCellsStoreAndRefusesImpossibleDays) {
         {"2023-01-15T10:20:30.1234567", DateTime{2023, 1, 15, 10, 20, 30, 123457}},
         {"2023-12-31T23:59:59.9999999", DateTime{2024, 1, 1, 0, 0, 0, 0}},
         {"2024-02-29", DateTime{2024, 2, 29, 0, 0, 0, 0}},
+        {"2024-02-29", DateTime{2024, 2, 29, 0, 0, 0, 0}, DateSystem::From1904},
+        // A time alone falls on the day of serial 0, like a serial below 1.
+        {"10:10:10", DateTime{1899, 12, 31, 10, 10, 10, 0}},
+        {"10:10:10", DateTime{1904, 1, 1, 10, 10, 10, 0}, DateSystem::From1904},
+        {"T08:05", DateTime{1899, 12, 31, 8, 5, 0, 0}},
+        {"23:59:59.123456Z", DateTime{1899, 12, 31, 23, 59, 59, 123456}},
+        {"23:59:59.9999999", DateTime{1900, 1, 1, 0, 0, 0, 0}},
+        {"24:00:00", std::nullopt},
+        {"10:10:", std::nullopt},
+        {"10:10:10 uur", std::nullopt},
+        {"T", std::nullopt},
         {"2023-02-29", std::nullopt},
         {"2023-13-01", std::nullopt},
         {"2023-01-15T24:00:00", std::nullopt},
@@ -94,7 +111,7 @@ TEST(IsoDate, ParsesWhatDateCellsStoreAndRefusesImpossibleDays) {
         {"2023-01-15T10:20:30.", std::nullopt},
         {"", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(parse_iso_date_time(c.text), c.expected) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(parse_iso_date_time(c.text, c.system), c.expected) << c.text;
 }
 
 // A serial becomes a date only through its cell style; the same number
@@ -111,6 +128,7 @@ TEST(DateCells, StyleDecidesAndDate1904IsHonoured) {
                               R"(<c r="H5" s="1"><v>44927.5</v></c>)"  // real serial
                               R"(<c r="I5" s="7"><v>29285</v></c>)"    // built-in 14 again
                               R"(<c r="J5"><v>29285</v></c>)"          // no style
+                              R"(<c r="K5" s="1"><v>18628.9993055556</v></c>)"  // 23:59 in 15 digits
                               "</row>";
     const std::string plain_styles =
         test::raw_styles({{164, "d/mm/yyyy"}, {165, "0.00;[Red]-0.00"}, {166, "\"d\"0"}, {167, "[h]:mm"}},
@@ -132,6 +150,7 @@ TEST(DateCells, StyleDecidesAndDate1904IsHonoured) {
     EXPECT_EQ(line[7], CellValue::date_time({2023, 1, 1, 12, 0, 0, 0}));
     EXPECT_EQ(line[8], date_1980);
     EXPECT_EQ(line[9], CellValue::integer(29285));
+    EXPECT_EQ(line[10], CellValue::date_time({1950, 12, 31, 23, 59, 0, 0}));
 
     // A custom format that reuses a built-in id replaces it.
     raw.styles = test::raw_styles({{14, "0.0"}, {164, "d/mm/yyyy"}}, {0, 14, 164, 0, 0, 0, 0, 0});
@@ -141,9 +160,12 @@ TEST(DateCells, StyleDecidesAndDate1904IsHonoured) {
 
     raw.styles = plain_styles;
     raw.date1904 = true;
-    const auto line_1904 = test::walk_lines(test::open_raw(folder, raw, "1904.xlsx")).at(0).line;
-    EXPECT_EQ(line_1904[0], CellValue::date_time({1984, 3, 6, 0, 0, 0, 0}));
-    EXPECT_EQ(line_1904[2], CellValue::integer(29285));
+    raw.line_sheet_data = cells + R"(<row r="6"><c r="A6" t="d"><v>10:10:10</v></c></row>)";
+    const auto lines_1904 = test::walk_lines(test::open_raw(folder, raw, "1904.xlsx"));
+    EXPECT_EQ(lines_1904.at(0).line[0], CellValue::date_time({1984, 3, 6, 0, 0, 0, 0}));
+    EXPECT_EQ(lines_1904.at(0).line[2], CellValue::integer(29285));
+    // A time alone falls on the epoch's day of the workbook's date system.
+    EXPECT_EQ(lines_1904.at(1).line[0], CellValue::date_time({1904, 1, 1, 10, 10, 10, 0}));
 }
 
 TEST(DateSerial, BothDateSystemsAroundTheirEdges) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -121,21 +122,40 @@ TEST(ZipWriter, DataNotMatchingItsHeaderIsAProgrammingError) {
 }
 
 TEST(SpillBuffer, SameBytesBackWhetherKeptInMemoryOrSpilled) {
-    std::string expected;
-    for (const std::size_t limit : {std::size_t{1} << 20, std::size_t{100}}) {
-        SpillBuffer buffer(limit);
-        expected.clear();
+    struct Case {
+        std::size_t limit;
+        std::size_t chunk_size;
+    };
+    // Pieces of 7 to 9 bytes: chunks of 7 and 64 bytes are crossed by pieces
+    // at every offset; the one-byte chunk splits every piece apart.
+    const Case cases[] = {{std::size_t{1} << 20, SpillBuffer::default_chunk_size},
+                          {std::size_t{1} << 20, 7},
+                          {std::size_t{1} << 20, 64},
+                          {std::size_t{1} << 20, 1},
+                          {100, 64},
+                          {1000, 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("limit " + std::to_string(c.limit) + ", chunk " + std::to_string(c.chunk_size));
+        SpillBuffer buffer(c.limit, c.chunk_size);
+        std::string expected;
         for (int i = 0; i < 300; ++i) {
             const std::string piece = "stuk " + std::to_string(i) + ";";
             buffer.append(piece);
             expected += piece;
         }
-        EXPECT_EQ(buffer.spilled(), limit < expected.size());
+        EXPECT_EQ(buffer.spilled(), c.limit < expected.size());
         EXPECT_EQ(buffer.size(), expected.size());
         EXPECT_FALSE(buffer.failure());
         std::string back;
-        buffer.for_each_chunk([&back](std::string_view chunk) { back.append(chunk); });
+        std::size_t largest_chunk = 0;
+        buffer.for_each_chunk([&](std::string_view chunk) {
+            back.append(chunk);
+            largest_chunk = std::max(largest_chunk, chunk.size());
+        });
         EXPECT_EQ(back, expected);
+        if (!buffer.spilled()) {
+            EXPECT_LE(largest_chunk, c.chunk_size);
+        }
         // Appending goes on after a read-back.
         buffer.append("meer");
         back.clear();

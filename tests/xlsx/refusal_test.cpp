@@ -33,24 +33,79 @@ std::uint16_t get_u16(const std::string& bytes, std::size_t at) {
                                       (static_cast<unsigned char>(bytes[at + 1]) << 8));
 }
 
-// Rewrites the uncompressed size that the local and central headers declare
-// for `part`, as a hostile archive would.
-void declare_size(std::string& zip, const std::string& part, std::uint32_t size) {
+// Rewrites a 32-bit field that the local and central headers of `part` both
+// carry, as a hostile or damaged archive would.
+void patch_headers(std::string& zip, const std::string& part, std::size_t local_at, std::size_t central_at,
+                   std::uint32_t value) {
     const struct {
         const char* signature;
-        std::size_t size_at, name_length_at, name_at;
-    } headers[] = {{"PK\x03\x04", 22, 26, 30}, {"PK\x01\x02", 24, 28, 46}};
+        std::size_t field_at, name_length_at, name_at;
+    } headers[] = {{"PK\x03\x04", local_at, 26, 30}, {"PK\x01\x02", central_at, 28, 46}};
     int patched = 0;
     for (const auto& header : headers) {
         for (std::size_t at = zip.find(header.signature); at != std::string::npos;
              at = zip.find(header.signature, at + 1)) {
             const std::uint16_t name_length = get_u16(zip, at + header.name_length_at);
             if (zip.compare(at + header.name_at, name_length, part) != 0) continue;
-            put_u32(zip, at + header.size_at, size);
+            put_u32(zip, at + header.field_at, value);
             ++patched;
         }
     }
     ASSERT_EQ(patched, 2) << "headers of " << part;
+}
+
+// Renames every entry called `from` to `to` (of the same length) in the
+// local and central headers: libzip will not write two entries of one name.
+void rename_entries(std::string& zip, const std::string& from, const std::string& to) {
+    ASSERT_EQ(from.size(), to.size());
+    int renamed = 0;
+    for (std::size_t at = zip.find(from); at != std::string::npos; at = zip.find(from, at + 1)) {
+        zip.replace(at, to.size(), to);
+        ++renamed;
+    }
+    ASSERT_EQ(renamed, 2) << "headers of " << from;
+}
+
+// A package whose line sheet has a second entry, holding other data, under
+// `second_name`; the name is given as stored (case and all).
+void with_second_line_sheet(const std::filesystem::path& path, const std::string& second_name) {
+    auto parts = raw_xlsx_parts(valid_raw());
+    const std::string placeholder(second_name.size(), 'q');
+    parts.emplace_back(placeholder, raw_sheet_xml(R"(<row r="5"><c r="A5"><v>2</v></c></row>)"));
+    std::string zip = zipped(parts);
+    rename_entries(zip, placeholder, second_name);
+    write_file(path, zip);
+}
+
+void declare_size(std::string& zip, const std::string& part, std::uint32_t size) {
+    patch_headers(zip, part, 22, 24, size);
+}
+
+void declare_crc(std::string& zip, const std::string& part, std::uint32_t crc) {
+    patch_headers(zip, part, 14, 16, crc);
+}
+
+std::uint32_t get_u32(const std::string& bytes, std::size_t at) {
+    return static_cast<std::uint32_t>(get_u16(bytes, at)) | (static_cast<std::uint32_t>(get_u16(bytes, at + 2)) << 16);
+}
+
+// The local header of `part`, which must be stored deflated.
+std::size_t local_header_of(const std::string& zip, const std::string& part) {
+    for (std::size_t at = zip.find("PK\x03\x04"); at != std::string::npos; at = zip.find("PK\x03\x04", at + 1)) {
+        if (zip.compare(at + 30, get_u16(zip, at + 26), part) == 0) {
+            EXPECT_EQ(get_u16(zip, at + 8), 8) << part << " is not deflated";
+            return at;
+        }
+    }
+    ADD_FAILURE() << "no local header for " << part;
+    return 0;
+}
+
+// The first byte of the part's deflate data: 0xFF begins a block of the
+// reserved type 3, which no inflater accepts.
+void damage_deflate_data(std::string& zip, const std::string& part) {
+    const std::size_t at = local_header_of(zip, part);
+    zip[at + 30 + get_u16(zip, at + 26) + get_u16(zip, at + 28)] = static_cast<char>(0xFF);
 }
 
 void with_line_sheet(const std::filesystem::path& path, const std::string& sheet_data) {
@@ -167,6 +222,19 @@ INSTANTIATE_TEST_SUITE_P(
                     "DOCTYPE"}));
 
 INSTANTIATE_TEST_SUITE_P(
+    DuplicateParts, Refusal,
+    ::testing::Values(
+        RefusalCase{"the line sheet twice under one name", "dubbel.xlsx",
+                    [](const auto& p) { with_second_line_sheet(p, "xl/worksheets/sheet2.xml"); },
+                    "twee keer het onderdeel xl/worksheets/sheet2.xml"},
+        RefusalCase{"the line sheet again in capitals", "hoofdletters.xlsx",
+                    [](const auto& p) { with_second_line_sheet(p, "XL/WORKSHEETS/SHEET2.XML"); },
+                    "de onderdelen xl/worksheets/sheet2.xml en XL/WORKSHEETS/SHEET2.XML, die op hoofdletters na"},
+        RefusalCase{"a part the reader never opens, twice", "typen.xlsx",
+                    [](const auto& p) { with_second_line_sheet(p, "[Content_Types].xml"); },
+                    "twee keer het onderdeel [Content_Types].xml"}));
+
+INSTANTIATE_TEST_SUITE_P(
     Limits, Refusal,
     ::testing::Values(
         RefusalCase{"declared size beyond the sheet limit", "groot.xlsx",
@@ -193,6 +261,38 @@ INSTANTIATE_TEST_SUITE_P(
                         write_file(p, zip);
                     },
                     "xl/worksheets/sheet2.xml"},
+        RefusalCase{"checksum that does not match", "crc.xlsx",
+                    [](const auto& p) {
+                        std::string zip = zipped(raw_xlsx_parts(valid_raw()));
+                        const std::string part = "xl/worksheets/sheet2.xml";
+                        declare_crc(zip, part, get_u32(zip, local_header_of(zip, part) + 14) ^ 1u);
+                        write_file(p, zip);
+                    },
+                    "xl/worksheets/sheet2.xml kan niet uitgepakt worden"},
+        RefusalCase{"deflate data that is no deflate stream", "stroom.xlsx",
+                    [](const auto& p) {
+                        std::string zip = zipped(raw_xlsx_parts(valid_raw()));
+                        damage_deflate_data(zip, "xl/worksheets/sheet2.xml");
+                        write_file(p, zip);
+                    },
+                    "xl/worksheets/sheet2.xml kan niet uitgepakt worden"},
+        RefusalCase{"damaged shared strings", "strings.xlsx",
+                    [](const auto& p) {
+                        RawWorkbook raw = valid_raw();
+                        raw.shared_strings = raw_shared_strings({"Janssens", "Peeters"});
+                        std::string zip = zipped(raw_xlsx_parts(raw));
+                        damage_deflate_data(zip, "xl/sharedStrings.xml");
+                        write_file(p, zip);
+                    },
+                    "xl/sharedStrings.xml kan niet uitgepakt worden"},
+        RefusalCase{"inflates short of its declared size", "kort.xlsx",
+                    [](const auto& p) {
+                        std::string zip = zipped(raw_xlsx_parts(valid_raw()));
+                        const std::string part = "xl/worksheets/sheet2.xml";
+                        declare_size(zip, part, get_u32(zip, local_header_of(zip, part) + 22) + 10);
+                        write_file(p, zip);
+                    },
+                    "xl/worksheets/sheet2.xml kan niet uitgepakt worden"},
         RefusalCase{"zip bomb ratio", "bom.xlsx",
                     [](const auto& p) {
                         with_line_sheet(p, R"(<row r="5"><c r="A5"><v>1</v></c></row>)" + std::string(4 << 20, ' '));

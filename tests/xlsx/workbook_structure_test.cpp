@@ -107,6 +107,63 @@ TEST(SheetOrder, FollowsTheWorkbookNotThePartNames) {
     expect_general_and_line(InputWorkbook::open(folder / "order.xlsx"));
 }
 
+// A macro module as Excel saves it: a sheet entry with an empty r:id. It
+// is not among the two sheets read, so it is skipped; so is a later sheet
+// whose part is missing.
+TEST(SheetOrder, UnresolvableSheetsAfterTheTwoReadAreSkipped) {
+    RawWorkbook raw;
+    raw.general_sheet_data = general_row3;
+    raw.line_sheet_data = line_row5;
+    auto parts = raw_xlsx_parts(raw);
+    for (auto& [name, content] : parts) {
+        if (name == "xl/workbook.xml")
+            content = std::string(R"(<?xml version="1.0"?><workbook xmlns=")") + main_ns +
+                      R"(" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets>)"
+                      R"(<sheet name="Algemeen" sheetId="1" r:id="rId1"/><sheet name="Fische28150" sheetId="3" r:id="rId2"/>)"
+                      R"(<sheet name="Module" sheetId="2" r:id=""/><sheet name="Zonder" sheetId="4"/>)"
+                      R"(<sheet name="Weg" sheetId="5" r:id="rId5"/></sheets></workbook>)";
+        if (name == "xl/_rels/workbook.xml.rels")
+            content = relationships({{"rId1", "worksheet", "worksheets/sheet1.xml"},
+                                     {"rId2", "worksheet", "worksheets/sheet2.xml"},
+                                     {"rId5", "worksheet", "worksheets/sheet9.xml"}});
+    }
+    TempFolder folder;
+    write_zip(folder / "module.xlsx", parts);
+    expect_general_and_line(InputWorkbook::open(folder / "module.xlsx"));
+}
+
+// Before the line sheet is found, a sheet that cannot be resolved may be
+// the line sheet itself: reading the next one instead would be wrong.
+TEST(SheetOrder, UnresolvableSheetAmongTheTwoReadIsRefused) {
+    const struct {
+        const char* module_entry;
+        const char* expected;
+    } cases[] = {
+        {R"(<sheet name="Module" sheetId="2" r:id=""/>)", R"(het blad "Module" verwijst naar een relatie die ontbreekt ())"},
+        {R"(<sheet name="Module" sheetId="2" r:id="rId9"/>)", R"(het blad "Module" ontbreekt in het pakket (xl/worksheets/sheet9.xml))"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.module_entry);
+        RawWorkbook raw;
+        raw.general_sheet_data = general_row3;
+        raw.line_sheet_data = line_row5;
+        raw.workbook_xml = std::string(R"(<?xml version="1.0"?><workbook xmlns=")") + main_ns +
+                           R"(" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets>)"
+                           R"(<sheet name="Algemeen" sheetId="1" r:id="rId1"/>)" +
+                           c.module_entry + R"(<sheet name="Fische28150" sheetId="3" r:id="rId2"/></sheets></workbook>)";
+        auto parts = raw_xlsx_parts(raw);
+        for (auto& [name, content] : parts)
+            if (name == "xl/_rels/workbook.xml.rels")
+                content = relationships({{"rId1", "worksheet", "worksheets/sheet1.xml"},
+                                         {"rId2", "worksheet", "worksheets/sheet2.xml"},
+                                         {"rId9", "worksheet", "worksheets/sheet9.xml"}});
+        TempFolder folder;
+        write_zip(folder / "module.xlsx", parts);
+        const std::string message = input_error_of(folder / "module.xlsx");
+        EXPECT_NE(message.find(c.expected), std::string::npos) << message;
+    }
+}
+
 // The workbook part is wherever the package relationships say, with every
 // element and attribute under a namespace prefix, no shared strings and no styles.
 TEST(SheetOrder, WorkbookPartThroughPackageRelationshipsWithPrefixes) {

@@ -1,0 +1,87 @@
+#pragma once
+// Writes a 2026 declaration as JSON Lines: UTF-8, one object per line, "\n"
+// line ends, no byte-order mark. Order, as the platform reads it:
+//   1. the contact and the declaring party;
+//   2. one person or organisation line per distinct beneficiary;
+//   3. one urn:f:d:2026:50:2 line per fiche, its b, c and d pointing at
+//      lines of 1 and 2;
+//   4. one urn:f:x:1 line per key to delete.
+//
+// The writer takes the fiches one by one in sheet order and never holds the
+// whole file. Resources go to the sink at once: a beneficiary's line is
+// written when its first fiche arrives. The fiche lines are kept aside (in
+// memory, beyond a limit in a temporary file) and appended after the last
+// resource at close(). So the file comes out in one sequential write, in one
+// walk over the lines, with every reference pointing backwards, and the
+// memory it takes is bounded by the limit plus one key per beneficiary.
+//
+// Every line is judged against its official schema before it is written; a
+// line that fails is not written and comes back as a failure naming its row.
+// A failure means the declaration must not be used: the caller writes the
+// sink's bytes to a temporary file and keeps it only when no call failed.
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "declaration/jsonl/declaration_2026.h"
+#include "declaration/jsonl/failure.h"
+#include "declaration/jsonl/schema_check.h"
+#include "declaration/jsonl/spill_file.h"
+
+namespace fiche::jsonl {
+
+struct WriterSummary {
+    std::int64_t resource_lines = 0;  // contact, declaring party, beneficiaries
+    std::int64_t fiche_lines = 0;
+    std::int64_t deletion_lines = 0;
+    std::int64_t total_cents = 0;     // sum of all amounts written (2064 is not one)
+};
+
+class JsonlWriter {
+public:
+    static constexpr std::size_t default_memory_limit = std::size_t{16} << 20;
+
+    // `sink` receives the file's bytes in order; it may throw (the writer
+    // leaves the exception to the caller). `schemas` must outlive the writer.
+    JsonlWriter(ByteSink sink, SchemaSet& schemas, std::size_t memory_limit = default_memory_limit);
+
+    // The contact and the declaring party. Called once, first.
+    Failures open(const GeneralData& general);
+
+    // One fiche, with its beneficiary's line when this is its first fiche.
+    // A beneficiary met again must come with the same data: a second row that
+    // differs (another address, another name) is a failure naming both rows.
+    Failures add_fiche(const Fiche& fiche);
+
+    // A key to delete, written after the fiches.
+    Failures add_deletion(const Deletion& deletion);
+
+    // Appends the fiches and the deletions; the writer is done.
+    WriterSummary close();
+
+private:
+    enum class State { fresh, open, closed };
+    void require(State state, const char* call) const;
+    bool fits_schema(const nlohmann::json& object, int sheet, std::int64_t row, const char* what, Failures& failures);
+    std::string text_of(const nlohmann::json& object, int sheet, std::int64_t row, const char* what, Failures& failures);
+    std::string checked_text(const nlohmann::json& object, int sheet, std::int64_t row, const char* what, Failures& failures);
+
+    struct SeenBeneficiary {
+        std::int64_t row = 0;
+        std::string digest;  // of its line, to tell a different beneficiary with the same key
+    };
+
+    ByteSink sink_;
+    SchemaSet& schemas_;
+    SpillFile fiches_;
+    std::string deletions_;
+    std::string contact_key_;
+    std::string debtor_key_;
+    std::unordered_map<std::string, SeenBeneficiary> beneficiaries_;
+    std::unordered_map<std::string, std::int64_t> fiche_keys_;
+    WriterSummary summary_;
+    State state_ = State::fresh;
+};
+
+}  // namespace fiche::jsonl

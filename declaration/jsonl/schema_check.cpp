@@ -1,0 +1,203 @@
+#include "declaration/jsonl/schema_check.h"
+
+#include <map>
+#include <set>
+#include <stdexcept>
+
+#include <valijson/adapters/nlohmann_json_adapter.hpp>
+#include <valijson/schema.hpp>
+#include <valijson/schema_parser.hpp>
+#include <valijson/validation_results.hpp>
+#include <valijson/validator.hpp>
+
+#include "declaration/jsonl/embedded_schemas.h"
+#include "declaration/jsonl/schema_patterns.h"
+
+namespace fiche::jsonl {
+
+namespace {
+
+// "urn:r:d:c:1:fr" and "urn:r:d:c:1" name the same schema; the suffix only
+// chooses the language of labels and feedback.
+std::string without_language(std::string id) {
+    for (const char* suffix : {":fr", ":nl", ":de"}) {
+        if (id.size() > 3 && id.ends_with(suffix)) {
+            id.resize(id.size() - 3);
+            break;
+        }
+    }
+    return id;
+}
+
+// A pattern or format of a schema, applied by schema_patterns.h to the
+// member at `member` (a JSON pointer into the line).
+struct TextCheck {
+    nlohmann::json::json_pointer member;
+    std::string rule_text;
+    TextRule rule = nullptr;
+};
+
+std::string escaped(const std::string& name) {
+    std::string out;
+    for (const char c : name) {
+        out += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
+    }
+    return out;
+}
+
+// Follows "properties" and local "$ref"s from the root, as a line's members
+// nest, and records every pattern and format met with the member it governs.
+void collect_text_checks(const nlohmann::json& root, const nlohmann::json& node, const std::string& schema_at,
+                         const std::string& member, std::vector<TextCheck>& checks, std::set<std::string>& reached,
+                         int depth) {
+    if (!node.is_object() || depth > 16) {
+        return;
+    }
+    if (const auto ref = node.find("$ref"); ref != node.end() && ref->is_string()) {
+        const std::string target = ref->get<std::string>();
+        if (!target.starts_with("#/")) {
+            throw std::logic_error("schema reference outside the schema: " + target);
+        }
+        collect_text_checks(root, root.at(nlohmann::json::json_pointer(target.substr(1))), target.substr(1), member,
+                            checks, reached, depth + 1);
+    }
+    for (const char* keyword : {"pattern", "format"}) {
+        const auto found = node.find(keyword);
+        if (found == node.end()) {
+            continue;
+        }
+        const std::string text = (std::string(keyword) == "format" ? "format:" : "") + found->get<std::string>();
+        const TextRule rule = text_rule_for(text);
+        if (rule == nullptr) {
+            throw std::logic_error("schema rule without a function in schema_patterns: " + text);
+        }
+        checks.push_back(TextCheck{nlohmann::json::json_pointer(member), text, rule});
+        reached.insert(schema_at + "/" + keyword);
+    }
+    if (const auto properties = node.find("properties"); properties != node.end() && properties->is_object()) {
+        for (const auto& [name, sub] : properties->items()) {
+            collect_text_checks(root, sub, schema_at + "/properties/" + escaped(name), member + "/" + escaped(name),
+                                checks, reached, depth + 1);
+        }
+    }
+}
+
+// Removes every pattern and format; one that the walk above did not reach
+// (inside "items", "oneOf" ...) would be lost, so it is a defect.
+void remove_text_rules(nlohmann::json& node, const std::string& schema_at, const std::set<std::string>& reached) {
+    if (node.is_object()) {
+        for (const char* keyword : {"pattern", "format"}) {
+            if (node.contains(keyword)) {
+                if (!reached.contains(schema_at + "/" + keyword)) {
+                    throw std::logic_error("schema rule the check cannot apply at " + schema_at);
+                }
+                node.erase(keyword);
+            }
+        }
+        for (auto& [name, sub] : node.items()) {
+            remove_text_rules(sub, schema_at + "/" + escaped(name), reached);
+        }
+    } else if (node.is_array()) {
+        for (std::size_t i = 0; i < node.size(); ++i) {
+            remove_text_rules(node[i], schema_at + "/" + std::to_string(i), reached);
+        }
+    }
+}
+
+}  // namespace
+
+nlohmann::json schema_in_cents(nlohmann::json schema) {
+    if (schema.is_object()) {
+        const auto multiple = schema.find("multipleOf");
+        if (multiple != schema.end() && multiple->is_number() && multiple->get<double>() == 0.01) {
+            schema.erase(multiple);
+            schema["type"] = "integer";
+        }
+    }
+    if (schema.is_structured()) {
+        for (auto& child : schema) {
+            child = schema_in_cents(std::move(child));
+        }
+    }
+    return schema;
+}
+
+struct SchemaSet::Impl {
+    struct Loaded {
+        std::unique_ptr<valijson::Schema> schema;
+        std::vector<TextCheck> text_checks;
+    };
+    std::map<std::string, Loaded> schemas;
+    valijson::Validator validator;
+};
+
+SchemaSet::SchemaSet() : impl_(std::make_unique<Impl>()) {
+    for (const EmbeddedSchema& embedded : embedded_schemas()) {
+        try {
+            nlohmann::json document = schema_in_cents(nlohmann::json::parse(embedded.text));
+            Impl::Loaded loaded;
+            std::set<std::string> reached;
+            collect_text_checks(document, document, "", "", loaded.text_checks, reached, 0);
+            remove_text_rules(document, "", reached);
+            loaded.schema = std::make_unique<valijson::Schema>();
+            valijson::SchemaParser parser(valijson::SchemaParser::kDraft7);
+            const valijson::adapters::NlohmannJsonAdapter adapter(document);
+            parser.populateSchema(adapter, *loaded.schema);
+            impl_->schemas.emplace(without_language(document.at("$id").get<std::string>()), std::move(loaded));
+        } catch (const std::exception& e) {
+            throw std::logic_error("compiled-in schema " + std::string(embedded.file) + " cannot be used: " + e.what());
+        }
+    }
+}
+
+SchemaSet::~SchemaSet() = default;
+
+std::vector<std::string> SchemaSet::problems(const nlohmann::json& line) {
+    const auto s = line.find("$s");
+    if (s == line.end() || !s->is_string()) {
+        return {"de regel heeft geen $s"};
+    }
+    const auto schema = impl_->schemas.find(without_language(s->get<std::string>()));
+    if (schema == impl_->schemas.end()) {
+        return {"onbekend schema " + s->get<std::string>()};
+    }
+    const Impl::Loaded& loaded = schema->second;
+    std::vector<std::string> found;
+    for (const TextCheck& check : loaded.text_checks) {
+        if (line.contains(check.member)) {
+            const nlohmann::json& value = line.at(check.member);
+            if (value.is_string() && !check.rule(value.get_ref<const std::string&>())) {
+                found.push_back("[" + check.member.to_string().substr(1) + "] does not match " + check.rule_text);
+            }
+        }
+    }
+    const valijson::adapters::NlohmannJsonAdapter target(line);
+    // Without a results object valijson stops at the first broken rule and
+    // keeps no messages: the common case, a line that fits, costs less.
+    if (impl_->validator.validate(*loaded.schema, target, nullptr)) {
+        return found;
+    }
+    valijson::ValidationResults results;
+    impl_->validator.validate(*loaded.schema, target, &results);
+    valijson::ValidationResults::Error error;
+    while (results.popError(error)) {
+        std::string where;
+        for (const auto& step : error.context) {
+            if (step != "<root>") {
+                where += step;
+            }
+        }
+        found.push_back((where.empty() ? "" : where + " ") + error.description);
+    }
+    return found;
+}
+
+std::vector<std::string> SchemaSet::schema_ids() const {
+    std::vector<std::string> ids;
+    for (const auto& [id, schema] : impl_->schemas) {
+        ids.push_back(id);
+    }
+    return ids;
+}
+
+}  // namespace fiche::jsonl
