@@ -19,6 +19,10 @@
 #include "platform/output_error.h"
 #include "platform/paths.h"
 #include "printmerge/print_merge_workbook.h"
+#include "report/declaration_summary.h"
+#include "report/failure_marking.h"
+#include "report/marked_workbook.h"
+#include "declaration/fiche_record.h"
 #include "validation/error_report.h"
 #include "validation/validation_pass.h"
 #include "xlsx/input_error.h"
@@ -149,6 +153,38 @@ private:
     std::exception_ptr failure_;
 };
 
+// The number of fiches and the totals per amount zone, added up while the
+// validation pass reads the lines, as the declaration counts them. Only a
+// clean workbook gets a summary; it stops at the first recorded failure.
+class SummaryAlongValidation {
+public:
+    explicit SummaryAlongValidation(const ErrorReport& report) : report_(report) {}
+
+    void line(std::int64_t row, const Line& line) {
+        if (stopped_ || report_.lines_written() > 0) {
+            stopped_ = true;
+            return;
+        }
+        try {
+            summary_.add_fiche(fiche_amounts(line, row).cents);
+        } catch (const std::exception&) {
+            // An amount the declaration cannot hold: the run reports it when
+            // writing; no summary can be given.
+            stopped_ = true;
+        }
+    }
+
+    // Empty when no summary could be made.
+    std::vector<std::string> lines() const { return stopped_ ? std::vector<std::string>() : summary_.lines(); }
+
+private:
+    const ErrorReport& report_;
+    DeclarationSummary summary_;
+    bool stopped_ = false;
+};
+
+constexpr const char* gemarkeerd_titel = "Gemarkeerd werkboek niet aangemaakt";
+
 // The run's stages after the workbook and the template are open.
 class Run {
 public:
@@ -202,16 +238,24 @@ public:
         log_.debug("Value of v0010_bestandtype: %s", general.v0010_bestandtype);
 
         ErrorReport report(path_in(path_, error_report_name));
+        SummaryAlongValidation summary(report);
         if (request_.check_only) {
-            if (const auto status = validate(form, general, aanmaakdatum, *workbook, report)) return *status;
+            const LinesThen counted(*workbook, [&](std::int64_t row, const Line& line) { summary.line(row, line); });
+            if (const auto status = validate(form, general, aanmaakdatum, counted, report)) return *status;
+            if (const auto summary_lines = summary.lines(); !summary_lines.empty())
+                dialogs_.check_summary(summary_lines);
             return ExitStatus::Converted;
         }
 
         // One read of the line sheet for validation and output, whatever the log level.
         OutputsAlongValidation along(form, xml_file, general, aanmaakdatum, *print_workbook, report, log_);
-        const LinesThen lines(*workbook, [&](std::int64_t row, const Line& line) { along.line(row, line); });
+        const LinesThen lines(*workbook, [&](std::int64_t row, const Line& line) {
+            along.line(row, line);
+            summary.line(row, line);
+        });
         if (const auto status = validate(form, general, aanmaakdatum, lines, report)) return *status;
-        return write_outputs([&]() -> AtomicFile& { return along.finish(); }, *print_workbook, xml_file, print_file);
+        return write_outputs([&]() -> AtomicFile& { return along.finish(); }, *print_workbook, xml_file, print_file,
+                             summary.lines());
     }
 
 private:
@@ -223,9 +267,12 @@ private:
     // Empty when the workbook is clean; otherwise the status to end with.
     std::optional<ExitStatus> validate(const FormYear& form, const GeneralData& general,
                                        const std::string& aanmaakdatum, const LineSheet& lines, ErrorReport& report) {
+        remove_old_marked_workbook();
+        MarkedFailureList marked;
         try {
             const bool fout = run_validation_pass(form, general, aanmaakdatum, lines, report, log_,
-                                                  [&] { dialogs_.information(validatie_titel, validatie_tekst); });
+                                                  [&] { dialogs_.information(validatie_titel, validatie_tekst); },
+                                                  &marked);
             if (!fout) return std::nullopt;
         } catch (const ReportError& e) {
             dialogs_.information(rapport_titel, "Het foutenrapport " + e.path().string() +
@@ -241,9 +288,43 @@ private:
             dialogs_.information(onbruikbaar_titel, e.what());
             return ExitStatus::InputUnusable;
         }
-        dialogs_.error(fouten_gevonden_titel, fouten_gevonden_tekst);
+        show_errors(marked);
         dialogs_.pause_after_error();
         return ExitStatus::ValidationErrors;
+    }
+
+    // The marked copy belongs to one validation: an older one goes, like the
+    // error report. One that cannot go is named, so it is not taken for new.
+    void remove_old_marked_workbook() {
+        const std::filesystem::path marked = marked_workbook_path(request_.filename);
+        std::error_code ec;
+        std::filesystem::remove(marked, ec);
+        if (ec && std::filesystem::exists(marked))
+            dialogs_.information(gemarkeerd_titel, "Het oude gemarkeerde werkboek " + marked.string() +
+                                                       " kan niet verwijderd worden (" + ec.message() +
+                                                       "); het hoort niet bij deze controle.");
+    }
+
+    // The error box, with the marked copy of the workbook when it could be
+    // written; when it could not, a short notice after the box: the error
+    // report holds every failure all the same.
+    void show_errors(const MarkedFailureList& marked) {
+        const std::filesystem::path target = marked_workbook_path(request_.filename);
+        std::string reason;
+        try {
+            write_marked_workbook(request_.filename, marked.failures(), target);
+        } catch (const std::exception& e) {
+            // Whatever stopped the copy, the run's outcome is the report's.
+            reason = e.what();
+        }
+        if (reason.empty()) {
+            dialogs_.error_with_marked_workbook(fouten_gevonden_titel, fouten_gevonden_tekst, target.string());
+            return;
+        }
+        dialogs_.error(fouten_gevonden_titel, fouten_gevonden_tekst);
+        dialogs_.information(gemarkeerd_titel, "Het gemarkeerde werkboek " + target.string() +
+                                                   " kan niet geschreven worden (" + reason +
+                                                   "). De fouten staan in " + error_report_name + ".");
     }
 
     // The first of `paths` whose name is longer than its folder's file
@@ -275,7 +356,8 @@ private:
     // either replaces a file of an earlier run, so that every failure but
     // the last renaming step leaves both earlier files as they were.
     ExitStatus write_outputs(const std::function<AtomicFile&()>& build_declaration, PrintMergeWorkbook& print_workbook,
-                             const std::string& xml_file, const std::string& print_file) {
+                             const std::string& xml_file, const std::string& print_file,
+                             const std::vector<std::string>& summary) {
         AtomicFile* declaration = nullptr;
         try {
             declaration = &build_declaration();
@@ -308,7 +390,7 @@ private:
             return output_failed(print_file, e);
         }
         log_.flush();
-        dialogs_.final_message(final_message_title, xml_file, print_file);
+        dialogs_.final_message_with_summary(final_message_title, xml_file, print_file, summary);
         return ExitStatus::Converted;
     }
 
