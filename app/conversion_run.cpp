@@ -19,10 +19,9 @@
 #include "platform/output_error.h"
 #include "platform/paths.h"
 #include "printmerge/print_merge_workbook.h"
-#include "report/declaration_summary.h"
+#include "app/marked_copy.h"
+#include "app/summary_along_validation.h"
 #include "report/failure_marking.h"
-#include "report/marked_workbook.h"
-#include "declaration/fiche_record.h"
 #include "validation/error_report.h"
 #include "validation/validation_pass.h"
 #include "xlsx/input_error.h"
@@ -153,38 +152,6 @@ private:
     std::exception_ptr failure_;
 };
 
-// The number of fiches and the totals per amount zone, added up while the
-// validation pass reads the lines, as the declaration counts them. Only a
-// clean workbook gets a summary; it stops at the first recorded failure.
-class SummaryAlongValidation {
-public:
-    explicit SummaryAlongValidation(const ErrorReport& report) : report_(report) {}
-
-    void line(std::int64_t row, const Line& line) {
-        if (stopped_ || report_.lines_written() > 0) {
-            stopped_ = true;
-            return;
-        }
-        try {
-            summary_.add_fiche(fiche_amounts(line, row).cents);
-        } catch (const std::exception&) {
-            // An amount the declaration cannot hold: the run reports it when
-            // writing; no summary can be given.
-            stopped_ = true;
-        }
-    }
-
-    // Empty when no summary could be made.
-    std::vector<std::string> lines() const { return stopped_ ? std::vector<std::string>() : summary_.lines(); }
-
-private:
-    const ErrorReport& report_;
-    DeclarationSummary summary_;
-    bool stopped_ = false;
-};
-
-constexpr const char* gemarkeerd_titel = "Gemarkeerd werkboek niet aangemaakt";
-
 // The run's stages after the workbook and the template are open.
 class Run {
 public:
@@ -267,7 +234,7 @@ private:
     // Empty when the workbook is clean; otherwise the status to end with.
     std::optional<ExitStatus> validate(const FormYear& form, const GeneralData& general,
                                        const std::string& aanmaakdatum, const LineSheet& lines, ErrorReport& report) {
-        remove_old_marked_workbook();
+        remove_old_marked_workbook(request_.filename, dialogs_);
         MarkedFailureList marked;
         try {
             const bool fout = run_validation_pass(form, general, aanmaakdatum, lines, report, log_,
@@ -288,43 +255,10 @@ private:
             dialogs_.information(onbruikbaar_titel, e.what());
             return ExitStatus::InputUnusable;
         }
-        show_errors(marked);
+        show_errors_with_marked_copy(request_.filename, marked.failures(), fouten_gevonden_titel,
+                                     fouten_gevonden_tekst, dialogs_);
         dialogs_.pause_after_error();
         return ExitStatus::ValidationErrors;
-    }
-
-    // The marked copy belongs to one validation: an older one goes, like the
-    // error report. One that cannot go is named, so it is not taken for new.
-    void remove_old_marked_workbook() {
-        const std::filesystem::path marked = marked_workbook_path(request_.filename);
-        std::error_code ec;
-        std::filesystem::remove(marked, ec);
-        if (ec && std::filesystem::exists(marked))
-            dialogs_.information(gemarkeerd_titel, "Het oude gemarkeerde werkboek " + marked.string() +
-                                                       " kan niet verwijderd worden (" + ec.message() +
-                                                       "); het hoort niet bij deze controle.");
-    }
-
-    // The error box, with the marked copy of the workbook when it could be
-    // written; when it could not, a short notice after the box: the error
-    // report holds every failure all the same.
-    void show_errors(const MarkedFailureList& marked) {
-        const std::filesystem::path target = marked_workbook_path(request_.filename);
-        std::string reason;
-        try {
-            write_marked_workbook(request_.filename, marked.failures(), target);
-        } catch (const std::exception& e) {
-            // Whatever stopped the copy, the run's outcome is the report's.
-            reason = e.what();
-        }
-        if (reason.empty()) {
-            dialogs_.error_with_marked_workbook(fouten_gevonden_titel, fouten_gevonden_tekst, target.string());
-            return;
-        }
-        dialogs_.error(fouten_gevonden_titel, fouten_gevonden_tekst);
-        dialogs_.information(gemarkeerd_titel, "Het gemarkeerde werkboek " + target.string() +
-                                                   " kan niet geschreven worden (" + reason +
-                                                   "). De fouten staan in " + error_report_name + ".");
     }
 
     // The first of `paths` whose name is longer than its folder's file
