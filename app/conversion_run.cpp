@@ -19,6 +19,9 @@
 #include "platform/output_error.h"
 #include "platform/paths.h"
 #include "printmerge/print_merge_workbook.h"
+#include "app/marked_copy.h"
+#include "app/summary_along_validation.h"
+#include "report/failure_marking.h"
 #include "validation/error_report.h"
 #include "validation/validation_pass.h"
 #include "xlsx/input_error.h"
@@ -202,16 +205,24 @@ public:
         log_.debug("Value of v0010_bestandtype: %s", general.v0010_bestandtype);
 
         ErrorReport report(path_in(path_, error_report_name));
+        SummaryAlongValidation summary(report);
         if (request_.check_only) {
-            if (const auto status = validate(form, general, aanmaakdatum, *workbook, report)) return *status;
+            const LinesThen counted(*workbook, [&](std::int64_t row, const Line& line) { summary.line(row, line); });
+            if (const auto status = validate(form, general, aanmaakdatum, counted, report)) return *status;
+            if (const auto summary_lines = summary.lines(); !summary_lines.empty())
+                dialogs_.check_summary(summary_lines);
             return ExitStatus::Converted;
         }
 
         // One read of the line sheet for validation and output, whatever the log level.
         OutputsAlongValidation along(form, xml_file, general, aanmaakdatum, *print_workbook, report, log_);
-        const LinesThen lines(*workbook, [&](std::int64_t row, const Line& line) { along.line(row, line); });
+        const LinesThen lines(*workbook, [&](std::int64_t row, const Line& line) {
+            along.line(row, line);
+            summary.line(row, line);
+        });
         if (const auto status = validate(form, general, aanmaakdatum, lines, report)) return *status;
-        return write_outputs([&]() -> AtomicFile& { return along.finish(); }, *print_workbook, xml_file, print_file);
+        return write_outputs([&]() -> AtomicFile& { return along.finish(); }, *print_workbook, xml_file, print_file,
+                             summary.lines());
     }
 
 private:
@@ -223,9 +234,12 @@ private:
     // Empty when the workbook is clean; otherwise the status to end with.
     std::optional<ExitStatus> validate(const FormYear& form, const GeneralData& general,
                                        const std::string& aanmaakdatum, const LineSheet& lines, ErrorReport& report) {
+        remove_old_marked_workbook(request_.filename, dialogs_);
+        MarkedFailureList marked;
         try {
             const bool fout = run_validation_pass(form, general, aanmaakdatum, lines, report, log_,
-                                                  [&] { dialogs_.information(validatie_titel, validatie_tekst); });
+                                                  [&] { dialogs_.information(validatie_titel, validatie_tekst); },
+                                                  &marked);
             if (!fout) return std::nullopt;
         } catch (const ReportError& e) {
             dialogs_.information(rapport_titel, "Het foutenrapport " + e.path().string() +
@@ -241,7 +255,8 @@ private:
             dialogs_.information(onbruikbaar_titel, e.what());
             return ExitStatus::InputUnusable;
         }
-        dialogs_.error(fouten_gevonden_titel, fouten_gevonden_tekst);
+        show_errors_with_marked_copy(request_.filename, marked.failures(), fouten_gevonden_titel,
+                                     fouten_gevonden_tekst, dialogs_);
         dialogs_.pause_after_error();
         return ExitStatus::ValidationErrors;
     }
@@ -275,7 +290,8 @@ private:
     // either replaces a file of an earlier run, so that every failure but
     // the last renaming step leaves both earlier files as they were.
     ExitStatus write_outputs(const std::function<AtomicFile&()>& build_declaration, PrintMergeWorkbook& print_workbook,
-                             const std::string& xml_file, const std::string& print_file) {
+                             const std::string& xml_file, const std::string& print_file,
+                             const std::vector<std::string>& summary) {
         AtomicFile* declaration = nullptr;
         try {
             declaration = &build_declaration();
@@ -308,7 +324,7 @@ private:
             return output_failed(print_file, e);
         }
         log_.flush();
-        dialogs_.final_message(final_message_title, xml_file, print_file);
+        dialogs_.final_message_with_summary(final_message_title, xml_file, print_file, summary);
         return ExitStatus::Converted;
     }
 

@@ -37,3 +37,25 @@ void TerminalDialogs::final_message(std::string_view title, std::string_view xml
 }
 
 }  // namespace fiche
+
+namespace fiche {
+
+void TerminalDialogs::error_with_marked_workbook(std::string_view title, std::string_view text,
+                                                 const std::string& marked_workbook) {
+    error(title, text);
+    err_ << "Gemarkeerd werkboek: " << marked_workbook << '\n' << std::flush;
+}
+
+void TerminalDialogs::final_message_with_summary(std::string_view title, std::string_view xml_file,
+                                                 std::string_view print_file,
+                                                 const std::vector<std::string>& summary) {
+    final_message(title, xml_file, print_file);
+    check_summary(summary);
+}
+
+void TerminalDialogs::check_summary(const std::vector<std::string>& summary) {
+    for (const std::string& line : summary) out_ << line << '\n';
+    out_ << std::flush;
+}
+
+}  // namespace fiche

@@ -3,7 +3,9 @@
 // with Qt message boxes, the command line with lines on the terminal, and the
 // tests with a recorder.
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace fiche {
 
@@ -22,6 +24,26 @@ public:
 
     // The final message of a successful run, naming both output files.
     virtual void final_message(std::string_view title, std::string_view xml_file, std::string_view print_file) = 0;
+
+    // The abort's error box with a way to open `marked_workbook`, the marked
+    // copy of the workbook, in the system's spreadsheet program. Without
+    // such a way it is the plain error box.
+    virtual void error_with_marked_workbook(std::string_view title, std::string_view text,
+                                            const std::string& marked_workbook) {
+        static_cast<void>(marked_workbook);
+        error(title, text);
+    }
+
+    // The final message followed by `summary`, the lines the user checks
+    // against the books (number of fiches, total per amount zone).
+    virtual void final_message_with_summary(std::string_view title, std::string_view xml_file,
+                                            std::string_view print_file, const std::vector<std::string>& summary) {
+        static_cast<void>(summary);
+        final_message(title, xml_file, print_file);
+    }
+
+    // The same summary after a clean check, where no file is written.
+    virtual void check_summary(const std::vector<std::string>& summary) { static_cast<void>(summary); }
 };
 
 }  // namespace fiche

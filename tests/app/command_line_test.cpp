@@ -98,6 +98,18 @@ TEST(CommandLine, UnusableInputIsRefusedWithStatusThree) {
     EXPECT_FALSE(std::filesystem::exists(folder / "fiches.xml"));
 }
 
+// The summary of one valid natural person's line (1.250,50 in 2061, 2064 and 2065).
+const std::string one_fiche_summary =
+    "Aantal fiches: 1\n"
+    "2060 Commissies: 0,00 EUR\n"
+    "2061 Erelonen of vacatiegelden: 1.250,50 EUR\n"
+    "2062 Voordelen van alle aard: 0,00 EUR\n"
+    "2063 Kosten: 0,00 EUR\n"
+    "2064 Totaal: 1.250,50 EUR\n"
+    "2065 Werkelijk betaald: 1.250,50 EUR\n"
+    "2066 Vergoedingen sportbeoefenaars: 0,00 EUR\n"
+    "2067 Bezoldigingen bedrijfsleiders: 0,00 EUR\n";
+
 TEST(CommandLine, ConvertPrintsBoxesAsLinesAndThePathsOnStandardOutput) {
     test::TempFolder folder;
     test::write_minimal_print_template(folder / "28150_GEN_PRINT.xlsx");
@@ -107,7 +119,9 @@ TEST(CommandLine, ConvertPrintsBoxesAsLinesAndThePathsOnStandardOutput) {
     const Outcome o = run({"convert", input});
 
     EXPECT_EQ(o.status, 0) << o.err;
-    EXPECT_EQ(o.out, (folder / "fiches.xml").string() + "\n" + (folder / "fiches_GEN_PRINT.xlsx").string() + "\n");
+    // The paths, then the summary to check against the books.
+    EXPECT_EQ(o.out, (folder / "fiches.xml").string() + "\n" + (folder / "fiches_GEN_PRINT.xlsx").string() + "\n" +
+                         one_fiche_summary);
     EXPECT_EQ(o.err, "Validatie: Het excel bestand wordt gevalideerd op mogelijke fouten. Click ok om deze controle te "
                      "starten.\nFische281.50 en GEN_PRINT bestand aangemaakt\n");
 }
@@ -122,6 +136,11 @@ TEST(CommandLine, CheckValidatesOnlyAndWritesNoOutput) {
     const Outcome failing = run({"check", input});
     EXPECT_EQ(failing.status, 1);
     EXPECT_TRUE(std::filesystem::exists(folder / "Fische28150_ERROR.txt"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "fiches_FOUTEN.xlsx"));
+    EXPECT_NE(failing.err.find("Gemarkeerd werkboek: " + (folder / "fiches_FOUTEN.xlsx").string() + "\n"),
+              std::string::npos)
+        << failing.err;
+    EXPECT_EQ(failing.out, "");
     EXPECT_NE(failing.err.find("Fouten gevonden: Welke fouten dit zijn kan je lezen in Fische28150_ERROR.txt "
                                "Verbeter deze fouten"),
               std::string::npos)
@@ -130,8 +149,10 @@ TEST(CommandLine, CheckValidatesOnlyAndWritesNoOutput) {
     test::write_input_workbook(input, test::valid_general_data(), {test::valid_natural_person_line()});
     const Outcome clean = run({"check", input});
     EXPECT_EQ(clean.status, 0) << clean.err;
+    EXPECT_EQ(clean.out, one_fiche_summary);
     EXPECT_FALSE(std::filesystem::exists(folder / "Fische28150_ERROR.txt"));
     EXPECT_FALSE(std::filesystem::exists(folder / "fiches.xml"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "fiches_FOUTEN.xlsx"));
 }
 
 TEST(InputChoice, ExtensionTestIsCaseSensitiveAndTakesTheLastDot) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QFileDialog>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -103,6 +104,72 @@ TEST(QtUserDialogsTest, FinalMessageNamesBothFilesOnSeparateLines) {
     EXPECT_EQ(seen.icon, QMessageBox::Information);
     EXPECT_TRUE(seen.parent_is_main_window);
     EXPECT_FALSE(seen.parent_visible);
+}
+
+}  // namespace
+}  // namespace fiche::test
+
+namespace fiche::test {
+namespace {
+
+// Answers the next error box with the button named `label` and records it.
+ModalAnswerer press_button(SeenBox& seen, const QString& label) {
+    return ModalAnswerer([&seen, label](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        seen.icon = box->icon();
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->text() == label) {
+                button->click();
+                return;
+            }
+        }
+        box->done(QMessageBox::Ok);
+        ADD_FAILURE() << "no button " << label.toStdString();
+    });
+}
+
+TEST(QtUserDialogsTest, ErrorBoxOpensTheMarkedWorkbookOnlyWhenItsButtonIsPressed) {
+    std::vector<QUrl> opened;
+    QtUserDialogs dialogs([&opened](const QUrl& url) { opened.push_back(url); });
+    const std::string marked = "/map met spatie/fiches_FOUTEN.xlsx";
+    struct Case {
+        QString pressed;
+        std::vector<QUrl> expected;
+    };
+    const std::vector<Case> cases{
+        {QStringLiteral("OK"), {}},
+        {QString::fromUtf8(open_marked_workbook_label), {QUrl::fromLocalFile(QString::fromStdString(marked))}},
+    };
+    for (const Case& c : cases) {
+        opened.clear();
+        SeenBox seen;
+        {
+            auto answer = press_button(seen, c.pressed);
+            dialogs.error_with_marked_workbook("Fouten gevonden", "Zie het foutenrapport", marked);
+            ASSERT_TRUE(answer.answered);
+        }
+        EXPECT_EQ(seen.title, QStringLiteral("Fouten gevonden"));
+        EXPECT_EQ(seen.text, QStringLiteral("Zie het foutenrapport"));
+        EXPECT_EQ(seen.icon, QMessageBox::Critical);
+        EXPECT_EQ(opened, c.expected) << c.pressed.toStdString();
+    }
+    ASSERT_TRUE(cases.back().expected.front().isLocalFile());
+}
+
+TEST(QtUserDialogsTest, FinalMessageListsTheSummaryAfterThePaths) {
+    QtUserDialogs dialogs;
+    SeenBox seen;
+    {
+        auto answer = record_box(seen);
+        dialogs.final_message_with_summary("Klaar", "/map/aangifte.xml", "/map/aangifte_GEN_PRINT.xlsx",
+                                           {"Aantal fiches: 2", "2060 Commissies: 12.345,67 EUR"});
+        ASSERT_TRUE(answer.answered);
+    }
+    EXPECT_EQ(seen.text, QStringLiteral("/map/aangifte.xml\n\n/map/aangifte_GEN_PRINT.xlsx\n\nAantal fiches: 2\n"
+                                        "2060 Commissies: 12.345,67 EUR"));
 }
 
 }  // namespace

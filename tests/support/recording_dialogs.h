@@ -28,6 +28,19 @@ public:
         boxes.push_back({"final", std::string(title), std::string(xml_file) + "\n\n" + std::string(print_file)});
     }
 
+    // The error box, its marked workbook remembered besides.
+    void error_with_marked_workbook(std::string_view title, std::string_view text,
+                                    const std::string& marked_workbook) override {
+        error(title, text);
+        marked_workbooks.push_back(marked_workbook);
+    }
+    void final_message_with_summary(std::string_view title, std::string_view xml_file, std::string_view print_file,
+                                    const std::vector<std::string>& lines) override {
+        final_message(title, xml_file, print_file);
+        summary = lines;
+    }
+    void check_summary(const std::vector<std::string>& lines) override { summary = lines; }
+
     std::vector<std::string> titles() const {
         std::vector<std::string> out;
         for (const auto& b : boxes) out.push_back(b.title);
@@ -36,6 +49,8 @@ public:
 
     std::vector<ShownBox> boxes;
     int pauses = 0;
+    std::vector<std::string> marked_workbooks;  // offered with an error box
+    std::vector<std::string> summary;           // of the last clean run
 };
 
 }  // namespace fiche::test
