@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/input_choice.h"
+#include "app/run_note.h"
 #include "platform/atomic_file.h"
 #include "form/conversions.h"
 #include "declaration/declaration.h"
@@ -20,6 +21,7 @@
 #include "platform/paths.h"
 #include "printmerge/print_merge_workbook.h"
 #include "validation/error_report.h"
+#include "validation/platform/year_rules.h"
 #include "validation/validation_pass.h"
 #include "xlsx/input_error.h"
 #include "form/input_workbook.h"
@@ -30,6 +32,7 @@ namespace {
 constexpr const char* onbruikbaar_titel = "Bestand kan niet gebruikt worden";
 constexpr const char* bedrag_titel = "Bedrag te groot";
 constexpr const char* rapport_titel = "Foutenrapport kan niet geschreven worden";
+constexpr const char* controle_titel = "Controle";
 
 std::string without_extension(const std::string& filename) {
     const std::string extension = file_extension(filename);
@@ -161,6 +164,7 @@ public:
         log_.debug("path >>>>>>>>>>>>>>>>>>>> %s", path_);
         log_.debug("inputfile >>>>>>>>>>>>>>>>>>>> %s", file_name_of(request_.filename));
         log_.debug("loglevel  >>>>>>>>>>>>>>>>>>>> %s", request_.loglevel);
+        log_.debug("Gekozen inkomstenjaar: %s", std::to_string(form.income_year));
 
         // Files are addressed by full path, so the report and the outputs land
         // beside the workbook whatever folder the tool was started from.
@@ -196,6 +200,9 @@ public:
         }
 
         const std::string aanmaakdatum = write_date(now);
+        // The warnings of an earlier run go with its error report.
+        std::optional<ExitStatus> stale = remove_earlier_warnings();
+        if (stale) return *stale;
         log_.debug("v0011_aanmaakdatum %s", aanmaakdatum);
         const GeneralData& general = workbook->general_data();
         log_.debug("Value of inkomstenjaar: %s", general.v0002_inkomstenjaar);
@@ -204,6 +211,9 @@ public:
         ErrorReport report(path_in(path_, error_report_name));
         if (request_.check_only) {
             if (const auto status = validate(form, general, aanmaakdatum, *workbook, report)) return *status;
+            if (const std::string note = run_note(form.income_year, warnings_.lines_written(), warnings_.path());
+                !note.empty())
+                dialogs_.information(controle_titel, note);
             return ExitStatus::Converted;
         }
 
@@ -225,7 +235,8 @@ private:
                                        const std::string& aanmaakdatum, const LineSheet& lines, ErrorReport& report) {
         try {
             const bool fout = run_validation_pass(form, general, aanmaakdatum, lines, report, log_,
-                                                  [&] { dialogs_.information(validatie_titel, validatie_tekst); });
+                                                  [&] { dialogs_.information(validatie_titel, validatie_tekst); },
+                                                  nullptr, &warnings_);
             if (!fout) return std::nullopt;
         } catch (const ReportError& e) {
             dialogs_.information(rapport_titel, "Het foutenrapport " + e.path().string() +
@@ -238,12 +249,25 @@ private:
             // pass for the whole list: it goes.
             std::error_code ignored;
             std::filesystem::remove(report.path(), ignored);
+            std::filesystem::remove(warnings_.path(), ignored);
             dialogs_.information(onbruikbaar_titel, e.what());
             return ExitStatus::InputUnusable;
         }
         dialogs_.error(fouten_gevonden_titel, fouten_gevonden_tekst);
         dialogs_.pause_after_error();
         return ExitStatus::ValidationErrors;
+    }
+
+    std::optional<ExitStatus> remove_earlier_warnings() {
+        try {
+            warnings_.remove();
+        } catch (const ReportError& e) {
+            dialogs_.information(rapport_titel, "Het bestand met waarschuwingen " + e.path().string() +
+                                                    " kan niet verwijderd worden (" + e.what() +
+                                                    "). Er is niets aangemaakt.");
+            return ExitStatus::OutputFailed;
+        }
+        return std::nullopt;
     }
 
     // The first of `paths` whose name is longer than its folder's file
@@ -308,7 +332,8 @@ private:
             return output_failed(print_file, e);
         }
         log_.flush();
-        dialogs_.final_message(final_message_title, xml_file, print_file);
+        dialogs_.final_message(final_message_title, xml_file, print_file,
+                               run_note(request_.income_year, warnings_.lines_written(), warnings_.path()));
         return ExitStatus::Converted;
     }
 
@@ -316,6 +341,9 @@ private:
     UserDialogs& dialogs_;
     const DebugLog& log_;
     const std::string path_;
+    // The platform's checks for a year that weighs them as warnings, one
+    // report line each; an earlier file goes at the start of the pass.
+    ErrorReport warnings_{path_in(path_, platform::warnings_report_name)};
 };
 
 }  // namespace

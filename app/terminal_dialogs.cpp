@@ -36,4 +36,12 @@ void TerminalDialogs::final_message(std::string_view title, std::string_view xml
     out_ << xml_file << '\n' << print_file << '\n' << std::flush;
 }
 
+// The note goes to standard error with the title: standard output keeps
+// only the paths, for scripts.
+void TerminalDialogs::final_message(std::string_view title, std::string_view xml_file, std::string_view print_file,
+                                    std::string_view note) {
+    if (!note.empty()) err_ << one_line(note) << '\n';
+    final_message(title, xml_file, print_file);
+}
+
 }  // namespace fiche

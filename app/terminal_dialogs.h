@@ -17,6 +17,8 @@ public:
     void error(std::string_view title, std::string_view text) override;
     void pause_after_error() override {}
     void final_message(std::string_view title, std::string_view xml_file, std::string_view print_file) override;
+    void final_message(std::string_view title, std::string_view xml_file, std::string_view print_file,
+                       std::string_view note) override;
 
 private:
     std::ostream& out_;

@@ -22,6 +22,14 @@ public:
 
     // The final message of a successful run, naming both output files.
     virtual void final_message(std::string_view title, std::string_view xml_file, std::string_view print_file) = 0;
+
+    // The same with a note below the paths (the income year, the warnings);
+    // an empty note is the message above. Boxes that show no notes keep it.
+    virtual void final_message(std::string_view title, std::string_view xml_file, std::string_view print_file,
+                               std::string_view note) {
+        (void)note;
+        final_message(title, xml_file, print_file);
+    }
 };
 
 }  // namespace fiche

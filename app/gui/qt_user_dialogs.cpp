@@ -36,4 +36,13 @@ void QtUserDialogs::final_message(std::string_view title, std::string_view xml_f
                              qt_text(xml_file) + QStringLiteral("\n\n") + qt_text(print_file));
 }
 
+void QtUserDialogs::final_message(std::string_view title, std::string_view xml_file, std::string_view print_file,
+                                  std::string_view note) {
+    if (note.empty()) return final_message(title, xml_file, print_file);
+    QMainWindow fresh_hidden_window;
+    QMessageBox::information(&fresh_hidden_window, qt_text(title),
+                             qt_text(xml_file) + QStringLiteral("\n\n") + qt_text(print_file) +
+                                 QStringLiteral("\n\n") + qt_text(note));
+}
+
 }  // namespace fiche

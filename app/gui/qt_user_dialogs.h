@@ -27,6 +27,8 @@ public:
     void pause_after_error() override;
     // Shown over a fresh hidden main window, destroyed once the box is closed.
     void final_message(std::string_view title, std::string_view xml_file, std::string_view print_file) override;
+    void final_message(std::string_view title, std::string_view xml_file, std::string_view print_file,
+                       std::string_view note) override;
 
 private:
     QWidget* box_parent();

@@ -27,6 +27,11 @@ public:
     void final_message(std::string_view title, std::string_view xml_file, std::string_view print_file) override {
         boxes.push_back({"final", std::string(title), std::string(xml_file) + "\n\n" + std::string(print_file)});
     }
+    void final_message(std::string_view title, std::string_view xml_file, std::string_view print_file,
+                       std::string_view note) override {
+        final_message(title, xml_file, print_file);
+        if (!note.empty()) boxes.back().text += "\n\n" + std::string(note);
+    }
 
     std::vector<std::string> titles() const {
         std::vector<std::string> out;
