@@ -201,8 +201,7 @@ public:
 
         const std::string aanmaakdatum = write_date(now);
         // The warnings of an earlier run go with its error report.
-        std::optional<ExitStatus> stale = remove_earlier_warnings();
-        if (stale) return *stale;
+        if (const auto status = remove_earlier_warnings()) return *status;
         log_.debug("v0011_aanmaakdatum %s", aanmaakdatum);
         const GeneralData& general = workbook->general_data();
         log_.debug("Value of inkomstenjaar: %s", general.v0002_inkomstenjaar);
@@ -342,7 +341,7 @@ private:
     const DebugLog& log_;
     const std::string path_;
     // The platform's checks for a year that weighs them as warnings, one
-    // report line each; an earlier file goes at the start of the pass.
+    // report line each; an earlier file goes before the pass.
     ErrorReport warnings_{path_in(path_, platform::warnings_report_name)};
 };
 
