@@ -1,9 +1,9 @@
 #pragma once
 // The command-line interface, for automation and headless use:
 //   fiche28150                     the start window
-//   fiche28150 convert WORKBOOK    the conversion run, boxes as terminal lines
-//   fiche28150 check WORKBOOK      the validation pass alone
-//   fiche28150 templates DIR       writes the two templates the tool ships
+//   fiche28150 convert [--year YYYY] WORKBOOK    the conversion run, boxes as terminal lines
+//   fiche28150 check [--year YYYY] WORKBOOK      the validation pass alone
+//   fiche28150 templates [--year YYYY] DIR      writes the two templates the tool ships
 //   fiche28150 --help | --version
 
 #include <iosfwd>

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/input_choice.h"
+#include "app/run_note.h"
 #include "platform/atomic_file.h"
 #include "form/conversions.h"
 #include "declaration/declaration.h"
@@ -23,6 +24,7 @@
 #include "app/summary_along_validation.h"
 #include "report/failure_marking.h"
 #include "validation/error_report.h"
+#include "validation/platform/year_rules.h"
 #include "validation/validation_pass.h"
 #include "xlsx/input_error.h"
 #include "form/input_workbook.h"
@@ -33,6 +35,7 @@ namespace {
 constexpr const char* onbruikbaar_titel = "Bestand kan niet gebruikt worden";
 constexpr const char* bedrag_titel = "Bedrag te groot";
 constexpr const char* rapport_titel = "Foutenrapport kan niet geschreven worden";
+constexpr const char* controle_titel = "Controle";
 
 std::string without_extension(const std::string& filename) {
     const std::string extension = file_extension(filename);
@@ -164,6 +167,7 @@ public:
         log_.debug("path >>>>>>>>>>>>>>>>>>>> %s", path_);
         log_.debug("inputfile >>>>>>>>>>>>>>>>>>>> %s", file_name_of(request_.filename));
         log_.debug("loglevel  >>>>>>>>>>>>>>>>>>>> %s", request_.loglevel);
+        log_.debug("Gekozen inkomstenjaar: %s", std::to_string(form.income_year));
 
         // Files are addressed by full path, so the report and the outputs land
         // beside the workbook whatever folder the tool was started from.
@@ -199,6 +203,8 @@ public:
         }
 
         const std::string aanmaakdatum = write_date(now);
+        // The warnings of an earlier run go with its error report.
+        if (const auto status = remove_earlier_warnings()) return *status;
         log_.debug("v0011_aanmaakdatum %s", aanmaakdatum);
         const GeneralData& general = workbook->general_data();
         log_.debug("Value of inkomstenjaar: %s", general.v0002_inkomstenjaar);
@@ -209,6 +215,9 @@ public:
         if (request_.check_only) {
             const LinesThen counted(*workbook, [&](std::int64_t row, const Line& line) { summary.line(row, line); });
             if (const auto status = validate(form, general, aanmaakdatum, counted, report)) return *status;
+            if (const std::string note = run_note(form.income_year, warnings_.lines_written(), warnings_.path());
+                !note.empty())
+                dialogs_.information(controle_titel, note);
             if (const auto summary_lines = summary.lines(); !summary_lines.empty())
                 dialogs_.check_summary(summary_lines);
             return ExitStatus::Converted;
@@ -239,7 +248,7 @@ private:
         try {
             const bool fout = run_validation_pass(form, general, aanmaakdatum, lines, report, log_,
                                                   [&] { dialogs_.information(validatie_titel, validatie_tekst); },
-                                                  &marked);
+                                                  &marked, &warnings_);
             if (!fout) return std::nullopt;
         } catch (const ReportError& e) {
             dialogs_.information(rapport_titel, "Het foutenrapport " + e.path().string() +
@@ -252,6 +261,7 @@ private:
             // pass for the whole list: it goes.
             std::error_code ignored;
             std::filesystem::remove(report.path(), ignored);
+            std::filesystem::remove(warnings_.path(), ignored);
             dialogs_.information(onbruikbaar_titel, e.what());
             return ExitStatus::InputUnusable;
         }
@@ -259,6 +269,18 @@ private:
                                      fouten_gevonden_tekst, dialogs_);
         dialogs_.pause_after_error();
         return ExitStatus::ValidationErrors;
+    }
+
+    std::optional<ExitStatus> remove_earlier_warnings() {
+        try {
+            warnings_.remove();
+        } catch (const ReportError& e) {
+            dialogs_.information(rapport_titel, "Het bestand met waarschuwingen " + e.path().string() +
+                                                    " kan niet verwijderd worden (" + e.what() +
+                                                    "). Er is niets aangemaakt.");
+            return ExitStatus::OutputFailed;
+        }
+        return std::nullopt;
     }
 
     // The first of `paths` whose name is longer than its folder's file
@@ -324,7 +346,10 @@ private:
             return output_failed(print_file, e);
         }
         log_.flush();
-        dialogs_.final_message_with_summary(final_message_title, xml_file, print_file, summary);
+        dialogs_.final_message_with_summary(final_message_title, xml_file, print_file,
+                                            run_note(request_.income_year, warnings_.lines_written(),
+                                                     warnings_.path()),
+                                            summary);
         return ExitStatus::Converted;
     }
 
@@ -332,6 +357,9 @@ private:
     UserDialogs& dialogs_;
     const DebugLog& log_;
     const std::string path_;
+    // The platform's checks for a year that weighs them as warnings, one
+    // report line each; an earlier file goes before the pass.
+    ErrorReport warnings_{path_in(path_, platform::warnings_report_name)};
 };
 
 }  // namespace

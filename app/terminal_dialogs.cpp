@@ -36,6 +36,14 @@ void TerminalDialogs::final_message(std::string_view title, std::string_view xml
     out_ << xml_file << '\n' << print_file << '\n' << std::flush;
 }
 
+// The note goes to standard error with the title: standard output keeps
+// only the paths, for scripts.
+void TerminalDialogs::final_message(std::string_view title, std::string_view xml_file, std::string_view print_file,
+                                    std::string_view note) {
+    if (!note.empty()) err_ << one_line(note) << '\n';
+    final_message(title, xml_file, print_file);
+}
+
 }  // namespace fiche
 
 namespace fiche {
@@ -47,9 +55,9 @@ void TerminalDialogs::error_with_marked_workbook(std::string_view title, std::st
 }
 
 void TerminalDialogs::final_message_with_summary(std::string_view title, std::string_view xml_file,
-                                                 std::string_view print_file,
+                                                 std::string_view print_file, std::string_view note,
                                                  const std::vector<std::string>& summary) {
-    final_message(title, xml_file, print_file);
+    final_message(title, xml_file, print_file, note);
     check_summary(summary);
 }
 

@@ -17,12 +17,14 @@ public:
     void error(std::string_view title, std::string_view text) override;
     void pause_after_error() override {}
     void final_message(std::string_view title, std::string_view xml_file, std::string_view print_file) override;
+    void final_message(std::string_view title, std::string_view xml_file, std::string_view print_file,
+                       std::string_view note) override;
     // The error line, then "Gemarkeerd werkboek: <path>" on standard error.
     void error_with_marked_workbook(std::string_view title, std::string_view text,
                                     const std::string& marked_workbook) override;
     // The paths, then the summary lines, on standard output.
     void final_message_with_summary(std::string_view title, std::string_view xml_file, std::string_view print_file,
-                                    const std::vector<std::string>& summary) override;
+                                    std::string_view note, const std::vector<std::string>& summary) override;
     void check_summary(const std::vector<std::string>& summary) override;
 
 private:

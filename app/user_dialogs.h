@@ -25,6 +25,14 @@ public:
     // The final message of a successful run, naming both output files.
     virtual void final_message(std::string_view title, std::string_view xml_file, std::string_view print_file) = 0;
 
+    // The same with a note below the paths (the income year, the warnings);
+    // an empty note is the message above. Boxes that show no notes keep it.
+    virtual void final_message(std::string_view title, std::string_view xml_file, std::string_view print_file,
+                               std::string_view note) {
+        (void)note;
+        final_message(title, xml_file, print_file);
+    }
+
     // The abort's error box with a way to open `marked_workbook`, the marked
     // copy of the workbook, in the system's spreadsheet program. Without
     // such a way it is the plain error box.
@@ -34,12 +42,13 @@ public:
         error(title, text);
     }
 
-    // The final message followed by `summary`, the lines the user checks
-    // against the books (number of fiches, total per amount zone).
+    // The final message with its note, followed by `summary`, the lines the
+    // user checks against the books (number of fiches, total per amount zone).
     virtual void final_message_with_summary(std::string_view title, std::string_view xml_file,
-                                            std::string_view print_file, const std::vector<std::string>& summary) {
+                                            std::string_view print_file, std::string_view note,
+                                            const std::vector<std::string>& summary) {
         static_cast<void>(summary);
-        final_message(title, xml_file, print_file);
+        final_message(title, xml_file, print_file, note);
     }
 
     // The same summary after a clean check, where no file is written.

@@ -50,7 +50,7 @@ void write_general_data(const Writer& w) {
     w.num(10, 2, 2000);
     w.str(11, 2, "Antwerpen");
     w.str(12, 2, "032345678");
-    w.str(13, 2, "0412345678");
+    w.str(13, 2, "0412345614");
     w.str(18, 2, "An Janssens");
     w.str(19, 2, "boekhouding@devalk.be");
     w.num(24, 2, 1);
@@ -95,7 +95,7 @@ void write_lines(const Writer& w) {
     w.num(5, 21, 2471, w.amount);
 
     // Row 7: a legal person (enterprise number in column A), benefits in kind.
-    w.str(6, 0, "0456789123");
+    w.str(6, 0, "0456789133");
     w.num(6, 2, 2);
     w.str(6, 3, "Bouwbedrijf De Toren NV");
     w.str(6, 5, "Industrieweg 20");
@@ -109,7 +109,7 @@ void write_lines(const Writer& w) {
     w.num(6, 21, 8250.5, w.amount);
 
     // Row 8: a nihil line.
-    w.str(7, 0, "90020212345");
+    w.str(7, 0, "90020212372");
     w.num(7, 2, 1);
     w.str(7, 3, "Claes");
     w.str(7, 4, "Wim");
@@ -122,7 +122,7 @@ void write_lines(const Writer& w) {
     w.str(7, 23, "Geen betaling in 2023");
 
     // Row 9: a trainer living abroad, sports remuneration.
-    w.str(8, 0, "88111122233");
+    w.str(8, 0, "88111122215");
     w.num(8, 2, 1);
     w.str(8, 3, "Moreau");
     w.str(8, 4, "Luc");

@@ -1,8 +1,8 @@
 #pragma once
 // The 281.50 form of one income year: everything that may differ from one
-// year to the next, in one value. The run looks its year up here (today only
-// 2023 exists); validation, the declaration and the templates read the year's
-// entry instead of knowing the year themselves.
+// year to the next, in one value. The run looks its year up here; validation,
+// the declaration and the templates read the year's entry instead of knowing
+// the year themselves.
 //
 // A year that keeps the form of an earlier one is one more entry in the table
 // of form_year.cpp (its own allowed value for C3 in schema_tables.cpp); a year
@@ -30,6 +30,11 @@ struct LineCheckParameters {
     // post code (0-based position in the line), named by this field.
     int identification_postcode_pos;
     std::string_view identification_postcode_field;
+    // For a beneficiary living abroad (a country code other than 0 or 150 in
+    // column I), the post code column asked for instead; -1 when the year
+    // asks every beneficiary for the Belgian one.
+    int abroad_postcode_pos = -1;
+    std::string_view abroad_postcode_field{};
 };
 
 struct FormYear {

@@ -6,6 +6,7 @@
 
 #include "validation/field_validation.h"
 #include "validation/line_checks.h"
+#include "validation/platform/platform_checks.h"
 
 namespace fiche {
 namespace {
@@ -47,12 +48,47 @@ void validate_general_data(const FormYear& form, const GeneralData& general, con
     validate("a1007_division", general.a1007_division);
 }
 
+// Where the platform's failures go: the report (errors) or the warnings.
+class PlatformFailures {
+public:
+    PlatformFailures(const FormYear& form, FailureRecorder& failures, ErrorReport* warnings)
+        : as_errors_(form.platform_checks == PlatformChecks::errors), failures_(failures), warnings_(warnings) {}
+
+    void record(const std::vector<platform::Failure>& found) {
+        for (const platform::Failure& failure : found) {
+            if (as_errors_)
+                failures_.record(as_failure(failure));
+            else if (warnings_ != nullptr)
+                warnings_->append_line(platform::report_line(failure));
+        }
+    }
+
+private:
+    static Failure as_failure(const platform::Failure& found) {
+        Failure failure;
+        const bool general = found.sheet == platform::Sheet::general_data;
+        failure.sheet = general ? FailureSheet::general : FailureSheet::lines;
+        failure.row = found.row;
+        failure.column = general ? 0 : found.column;
+        failure.field = found.field;
+        failure.value = found.value;
+        failure.messages = found.messages;
+        return failure;
+    }
+
+    const bool as_errors_;
+    FailureRecorder& failures_;
+    ErrorReport* const warnings_;
+};
+
 void validate_line(const FormYear& form, const std::array<ResolvedLineField, maxcols>& fields, std::int64_t rijnr,
-                   const Line& line, FailureRecorder& failures, const DebugLog& log) {
+                   const Line& line, FailureRecorder& failures, PlatformFailures& platform_failures,
+                   const DebugLog& log) {
     for (const ResolvedLineField& f : fields)
         Validate_28150(CellPosition{rijnr, f.pos}, *f.entry, line[static_cast<std::size_t>(f.pos)], failures, log);
 
     check_line(rijnr, line, form.line_checks, failures);
+    platform_failures.record(platform::check_line(form.income_year, rijnr, line));
 }
 
 }  // namespace
@@ -64,13 +100,17 @@ bool run_validation_pass(const FormYear& form,
                          ErrorReport& report,
                          const DebugLog& log,
                          const std::function<void()>& before_lines,
-                         FailureSink* also) {
+                         FailureSink* also,
+                         ErrorReport* platform_warnings) {
     // Before the first rule, so a failing run's report holds only its own lines.
     report.remove();
     FailureRecorder failures(report, also);
     const auto line_fields = resolve_line_fields(form);
 
+    PlatformFailures platform_failures(form, failures, platform_warnings);
+
     validate_general_data(form, general, v0011_aanmaakdatum, failures, log);
+    platform_failures.record(platform::check_general_data(form.income_year, general));
     if (before_lines) before_lines();
 
     std::int64_t rijnr = first_line_row;
@@ -79,7 +119,7 @@ bool run_validation_pass(const FormYear& form,
         if (row != rijnr)
             throw std::logic_error("regel " + std::to_string(row) + " gegeven waar " + std::to_string(rijnr) +
                                    " verwacht werd");
-        validate_line(form, line_fields, rijnr, line, failures, log);
+        validate_line(form, line_fields, rijnr, line, failures, platform_failures, log);
         ++rijnr;
     });
     return failures.fout();

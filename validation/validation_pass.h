@@ -28,6 +28,12 @@ inline constexpr const char* fouten_gevonden_tekst =
 // line (the "Validatie" notice); `also`, when given, receives every failure
 // as data besides its report line. Throws ReportError when the report cannot
 // be written.
+//
+// The checks the tax platform applies run too, after the general data and
+// after each line's own rules. For a year whose form makes them errors they
+// are recorded like every other failure; for a year that makes them warnings
+// their report lines are appended to `platform_warnings` (when given) and
+// change nothing else.
 bool run_validation_pass(const FormYear& form,
                          const GeneralData& general,
                          const std::string& v0011_aanmaakdatum,
@@ -35,6 +41,7 @@ bool run_validation_pass(const FormYear& form,
                          ErrorReport& report,
                          const DebugLog& log,
                          const std::function<void()>& before_lines,
-                         FailureSink* also = nullptr);
+                         FailureSink* also = nullptr,
+                         ErrorReport* platform_warnings = nullptr);
 
 }  // namespace fiche

@@ -34,7 +34,7 @@ void QtUserDialogs::error(std::string_view title, std::string_view text) {
 void QtUserDialogs::pause_after_error() { QThread::sleep(2); }
 
 void QtUserDialogs::final_message(std::string_view title, std::string_view xml_file, std::string_view print_file) {
-    final_message_with_summary(title, xml_file, print_file, {});
+    final_message_with_summary(title, xml_file, print_file, {}, {});
 }
 
 void QtUserDialogs::error_with_marked_workbook(std::string_view title, std::string_view text,
@@ -47,12 +47,19 @@ void QtUserDialogs::error_with_marked_workbook(std::string_view title, std::stri
 }
 
 void QtUserDialogs::final_message_with_summary(std::string_view title, std::string_view xml_file,
-                                               std::string_view print_file, const std::vector<std::string>& summary) {
+                                               std::string_view print_file, std::string_view note,
+                                               const std::vector<std::string>& summary) {
     QString message = qt_text(xml_file) + QStringLiteral("\n\n") + qt_text(print_file);
+    if (!note.empty()) message += QStringLiteral("\n\n") + qt_text(note);
     if (!summary.empty()) message += QStringLiteral("\n");
     for (const std::string& line : summary) message += QStringLiteral("\n") + qt_text(line);
     QMainWindow fresh_hidden_window;
     QMessageBox::information(&fresh_hidden_window, qt_text(title), message);
+}
+
+void QtUserDialogs::final_message(std::string_view title, std::string_view xml_file, std::string_view print_file,
+                                  std::string_view note) {
+    final_message_with_summary(title, xml_file, print_file, note, {});
 }
 
 }  // namespace fiche

@@ -35,12 +35,14 @@ public:
     void pause_after_error() override;
     // Shown over a fresh hidden main window, destroyed once the box is closed.
     void final_message(std::string_view title, std::string_view xml_file, std::string_view print_file) override;
+    void final_message(std::string_view title, std::string_view xml_file, std::string_view print_file,
+                       std::string_view note) override;
     // The error box with a button that opens the marked copy as a file URL.
     void error_with_marked_workbook(std::string_view title, std::string_view text,
                                     const std::string& marked_workbook) override;
     // The final message with the summary lines after a blank line.
     void final_message_with_summary(std::string_view title, std::string_view xml_file, std::string_view print_file,
-                                    const std::vector<std::string>& summary) override;
+                                    std::string_view note, const std::vector<std::string>& summary) override;
 
 private:
     QWidget* box_parent();

@@ -4,11 +4,14 @@
 #include <QColor>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPalette>
+#include <QSettings>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 
 #include "app/gui/artwork.h"
 #include "app/input_choice.h"
@@ -42,7 +45,28 @@ QPushButton* make_button(const char* caption, std::optional<QColor> text_colour,
     return button;
 }
 
+// Per user, as an ini file in the user's settings folder (%APPDATA% on
+// Windows, ~/.config elsewhere).
+std::unique_ptr<QSettings> user_settings() {
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("fiche28150"),
+                     QStringLiteral("fiche28150"));
+}
+
+const QString income_year_key = QStringLiteral("startvenster/inkomstenjaar");
+
 }  // namespace
+
+int remembered_income_year() {
+    bool is_number = false;
+    const int year = user_settings()->value(income_year_key).toInt(&is_number);
+    return is_number && find_form_year(year) != nullptr ? year : default_income_year;
+}
+
+void remember_income_year(int income_year) {
+    const auto settings = user_settings();
+    settings->setValue(income_year_key, income_year);
+    settings->sync();
+}
 
 StartWindow::StartWindow(FileChooser& chooser, UserDialogs& dialogs, QWidget* parent)
     : QWidget(parent), chooser_(chooser), dialogs_(dialogs) {
@@ -64,6 +88,19 @@ StartWindow::StartWindow(FileChooser& chooser, UserDialogs& dialogs, QWidget* pa
     buttons->addWidget(open_button_);
     buttons->addWidget(leave_button_);
     buttons->addWidget(credit_button_);
+
+    // Every year of the form registry, so a year added there can be chosen.
+    year_choice_ = new QComboBox(this);
+    const int preselected = remembered_income_year();
+    for (const FormYear& year : form_years()) {
+        year_choice_->addItem(QString::number(year.income_year), year.income_year);
+        if (year.income_year == preselected) year_choice_->setCurrentIndex(year_choice_->count() - 1);
+    }
+    auto* year_label = new QLabel(QString::fromUtf8(year_choice_label), this);
+    year_label->setBuddy(year_choice_);
+    buttons->addSpacing(8);
+    buttons->addWidget(year_label);
+    buttons->addWidget(year_choice_);
     buttons->addStretch(1);
     column->addLayout(buttons);
 
@@ -97,6 +134,8 @@ void StartWindow::callback() {
             return;
         case Choice::Usable:
             set_up_run_settings();
+            result_.income_year = year_choice_->currentData().toInt();
+            remember_income_year(result_.income_year);
             quit();
             return;
     }

@@ -32,10 +32,15 @@ int run_start_window(int argc, char** argv) {
 
     if (result.outcome != WindowOutcome::Chosen) return to_int(ExitStatus::Converted);
 
+    return to_int(run_conversion(conversion_request(result), dialogs, result.log));
+}
+
+ConversionRequest conversion_request(const StartWindowResult& result) {
     ConversionRequest request;
     request.filename = result.filename;
     request.loglevel = result.loglevel;
-    return to_int(run_conversion(request, dialogs, result.log));
+    request.income_year = result.income_year;
+    return request;
 }
 
 }  // namespace fiche

@@ -36,6 +36,41 @@ TEST(CommandLine, WrongUseGivesUsageStatus) {
     EXPECT_NE(run({"--version"}).out.find("fiche28150 "), std::string::npos);
 }
 
+TEST(CommandLine, AnUnknownOrMissingYearGivesUsageStatus) {
+    const std::vector<std::vector<std::string>> wrong = {
+        {"convert", "--year", "2022", "a.xlsx"}, {"check", "--year=1999", "a.xlsx"},
+        {"templates", "--year", "twintig", "."},  {"convert", "--year", "2024x", "a.xlsx"},
+        {"convert", "a.xlsx", "--year"},          {"check", "--year", "", "a.xlsx"},
+        {"convert", "--year", "2024"}};
+    for (const auto& args : wrong) {
+        SCOPED_TRACE(args[1] + " " + args[2]);
+        const Outcome o = run(args);
+        EXPECT_EQ(o.status, 64);
+        EXPECT_NE(o.err.find("Gebruik:"), std::string::npos) << o.err;
+    }
+    EXPECT_NE(run({"convert", "--year", "2022", "a.xlsx"}).err.find("Onbekend inkomstenjaar: 2022"), std::string::npos);
+}
+
+TEST(CommandLine, TheYearChoosesTheFormAndIsNamedInTheFinalLines) {
+    test::TempFolder folder;
+    test::write_minimal_print_template(folder / "28150_GEN_PRINT.xlsx");
+    const std::string input = (folder / "fiches.xlsx").string();
+    GeneralData general = test::valid_general_data();
+    general.v0002_inkomstenjaar = CellValue::integer(2025);
+    test::write_input_workbook(input, general, {test::valid_natural_person_line()});
+
+    // Without --year the year is 2023, which C3 does not hold.
+    EXPECT_EQ(run({"check", input}).status, 1);
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"check", "--year", "2025", input}, {"check", input, "--year=2025"}})
+        EXPECT_EQ(run(args).status, 0) << args[1];
+    const Outcome o = run({"convert", "--year", "2025", input});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_NE(o.err.find("Inkomstenjaar 2025."), std::string::npos) << o.err;
+    EXPECT_NE(test::read_file(folder / "fiches.xml").find("<v0002_inkomstenjaar>2025</v0002_inkomstenjaar>"),
+              std::string::npos);
+}
+
 // A template in the folder may be the user's filled or customised copy.
 TEST(CommandLine, TemplatesReplaceExistingFilesOnlyWhenAskedTo) {
     const struct {

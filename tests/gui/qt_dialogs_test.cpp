@@ -164,7 +164,7 @@ TEST(QtUserDialogsTest, FinalMessageListsTheSummaryAfterThePaths) {
     SeenBox seen;
     {
         auto answer = record_box(seen);
-        dialogs.final_message_with_summary("Klaar", "/map/aangifte.xml", "/map/aangifte_GEN_PRINT.xlsx",
+        dialogs.final_message_with_summary("Klaar", "/map/aangifte.xml", "/map/aangifte_GEN_PRINT.xlsx", "",
                                            {"Aantal fiches: 2", "2060 Commissies: 12.345,67 EUR"});
         ASSERT_TRUE(answer.answered);
     }

@@ -27,6 +27,11 @@ public:
     void final_message(std::string_view title, std::string_view xml_file, std::string_view print_file) override {
         boxes.push_back({"final", std::string(title), std::string(xml_file) + "\n\n" + std::string(print_file)});
     }
+    void final_message(std::string_view title, std::string_view xml_file, std::string_view print_file,
+                       std::string_view note) override {
+        final_message(title, xml_file, print_file);
+        if (!note.empty()) boxes.back().text += "\n\n" + std::string(note);
+    }
 
     // The error box, its marked workbook remembered besides.
     void error_with_marked_workbook(std::string_view title, std::string_view text,
@@ -35,8 +40,8 @@ public:
         marked_workbooks.push_back(marked_workbook);
     }
     void final_message_with_summary(std::string_view title, std::string_view xml_file, std::string_view print_file,
-                                    const std::vector<std::string>& lines) override {
-        final_message(title, xml_file, print_file);
+                                    std::string_view note, const std::vector<std::string>& lines) override {
+        final_message(title, xml_file, print_file, note);
         summary = lines;
     }
     void check_summary(const std::vector<std::string>& lines) override { summary = lines; }

@@ -44,7 +44,7 @@ GeneralData valid_general_data() {
     g.v0016_postcode = CellValue::integer(1000);
     g.v0017_gemeente = CellValue::text("Brussel");
     g.v0018_telefoonnummer = CellValue::text("021234567");
-    g.v0024_nationaalnr = CellValue::text("0123456789");
+    g.v0024_nationaalnr = CellValue::text("0123456749");
     g.v0021_contactpersoon = CellValue::text("Jan Peeters");
     g.v0023_emailadres = CellValue::text("jan.peeters@voorbeeld.be");
     g.a1007_division = CellValue::integer(1);
@@ -53,7 +53,7 @@ GeneralData valid_general_data() {
 
 Line valid_natural_person_line() {
     Line line;
-    line[pos_f2011_nationaalnr] = CellValue::text("85010112345");
+    line[pos_f2011_nationaalnr] = CellValue::text("85010112387");
     line[pos_f50_2030_aardpersoon] = CellValue::integer(1);
     line[pos_f2013_naam] = CellValue::text("Janssens");
     line[pos_f2114_voornamen] = CellValue::text("Marie");

@@ -12,10 +12,11 @@
 
 namespace fiche::test {
 
-// A declarant that passes every general-data rule.
+// A declarant that passes every general-data rule, the platform's checks included.
 GeneralData valid_general_data();
 
-// A natural person with national number, name, address and one amount.
+// A natural person with national number (valid check digits), name, address
+// and one amount.
 Line valid_natural_person_line();
 
 // Writes a two-sheet workbook: general data in column C of the first sheet,

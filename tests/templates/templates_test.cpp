@@ -116,6 +116,21 @@ TEST(InputTemplate, HeadingsFormatsAndListsWithoutAnyLine) {
     EXPECT_EQ(rest, expected);
 }
 
+TEST(InputTemplate, EachYearsTemplateHintsAtItsOwnYearBesideC3) {
+    for (const FormYear& year : form_years()) {
+        SCOPED_TRACE(year.income_year);
+        test::TempFolder folder;
+        const fs::path path = folder / "Fiche28150_template.xlsx";
+        write_input_template(path, year);
+        const std::string hint = test::run_python(R"(
+import sys, openpyxl
+print(openpyxl.load_workbook(sys.argv[1]).worksheets[0].cell(row=3, column=4).value, end="")
+)",
+                                                  {path.string()});
+        EXPECT_EQ(hint, std::to_string(year.income_year) + " (als getal)");
+    }
+}
+
 TEST(InputTemplate, TheToolsOwnReaderFindsNoDataInIt) {
     test::TempFolder folder;
     const fs::path path = folder / "Fiche28150_template.xlsx";

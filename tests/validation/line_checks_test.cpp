@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -287,6 +288,53 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Amounts as a spreadsheet program saves them (15 significant digits, the
 // typed 0,3 stored as 0.3), read back from the workbook and checked there.
+// Without national number, a beneficiary abroad gives the foreign post code
+// (J) from 2024 on; 2023 asks everyone for the Belgian one (G).
+struct IdentificationCase {
+    const char* name;
+    int income_year;
+    Line line;
+    Lines expected;
+
+    friend std::ostream& operator<<(std::ostream& os, const IdentificationCase& c) { return os << c.name; }
+};
+
+Line abroad_without_national_number(std::optional<CellValue> belgian, std::optional<CellValue> foreign,
+                                    CellValue country = integer(111)) {
+    Line l = identified_line({{pos_f2018_landwoonplaats, std::move(country)}});
+    l[pos_f2016_postcodebelgisch] = belgian.value_or(CellValue());
+    l[pos_f2112_buitenlandspostnummer] = foreign.value_or(CellValue());
+    return l;
+}
+
+const std::string identificatie_abroad_line =
+    "Blad Fische28150: cel f2011_nationaalnr: (7,0) -> Foutboodschap f2011_nationaalnr: None is leeg, dan moeten al "
+    "deze velden ingvuld zijn: 2013_naam, f2015_adres, f2112_buitenlandspostnummer, f2017_gemeente , "
+    "f2018_landwoonplaats ";
+
+class IdentificationPerYear : public ::testing::TestWithParam<IdentificationCase> {};
+
+TEST_P(IdentificationPerYear, AsksForThePostCodeOfTheYearsForm) {
+    ReportFixture fx;
+    check_line(row, GetParam().line, form_year(GetParam().income_year).line_checks, fx.failures);
+    EXPECT_EQ(fx.lines(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Years, IdentificationPerYear,
+    ::testing::Values(
+        IdentificationCase{"abroad_with_J_only_2023", 2023, abroad_without_national_number({}, text("NL-1011")),
+                           {identificatie_line}},
+        IdentificationCase{"abroad_with_J_only_2024", 2024, abroad_without_national_number({}, text("NL-1011")), {}},
+        IdentificationCase{"abroad_with_J_only_2025", 2025, abroad_without_national_number({}, text("NL-1011")), {}},
+        IdentificationCase{"abroad_with_G_only_2024", 2024, abroad_without_national_number(integer(1000), {}),
+                           {identificatie_abroad_line}},
+        IdentificationCase{"belgium_150_with_J_only_2024", 2024,
+                           abroad_without_national_number({}, text("NL-1011"), integer(150)), {identificatie_line}},
+        IdentificationCase{"belgium_0_with_G_only_2025", 2025,
+                           abroad_without_national_number(integer(1000), {}, integer(0)), {}}),
+    [](const ::testing::TestParamInfo<IdentificationCase>& param_info) { return std::string(param_info.param.name); });
+
 TEST(CheckTotaalOnSavedAmounts, JudgesTheCentsTheDeclarationWrites) {
     test::TempFolder folder;
     test::RawWorkbook raw;
