@@ -13,6 +13,8 @@
 #include "form/conversions.h"
 #include "declaration/declaration.h"
 #include "declaration/declaration_writer.h"
+#include "declaration/jsonl_declaration_writer.h"
+#include "app/declaration_refusal.h"
 #include "declaration/line_pass_worker.h"
 #include "form/form_year.h"
 #include "platform/local_time.h"
@@ -30,6 +32,17 @@ namespace {
 constexpr const char* onbruikbaar_titel = "Bestand kan niet gebruikt worden";
 constexpr const char* bedrag_titel = "Bedrag te groot";
 constexpr const char* rapport_titel = "Foutenrapport kan niet geschreven worden";
+constexpr const char* jsonl_title = "Aangifte 2026 (JSON Lines)";
+
+// What the JSON Lines file is and where it goes: the XML years' users know
+// their file, this one is new to them.
+std::string jsonl_where_it_goes(const std::string& jsonl_file) {
+    return "Het bestand " + jsonl_file +
+           " is de aangifte 281.50 in JSON Lines, het formaat dat het vernieuwde Belcotax-on-web vanaf "
+           "inkomstenjaar 2026 aanvaardt. Laad het op in de nieuwe toepassing (\"bestand opladen\", aangemeld met "
+           "het ondernemingsnummer van de schuldenaar) of verstuur het via haar bulkinterface. Wie het eerst wil "
+           "proberen, verstuurt het als testzending.";
+}
 
 std::string without_extension(const std::string& filename) {
     const std::string extension = file_extension(filename);
@@ -106,9 +119,7 @@ public:
             throw;
         }
         held_log_.replay_held();
-        std::string closing;
-        writer_->close(closing, figures);
-        out_(closing);
+        writer_->close_to(out_, figures);
         if (log_.enabled()) log_laid_out_document(*declaration_);
         log_.debug("Fout: -> %s", false);
         return *declaration_;
@@ -164,7 +175,7 @@ public:
 
         // Files are addressed by full path, so the report and the outputs land
         // beside the workbook whatever folder the tool was started from.
-        const std::string xml_file = declaration_path_for(request_.filename);
+        const std::string xml_file = declaration_path_for(request_.filename, form);
         const std::string print_file = print_merge_path_for(request_.filename);
         const std::filesystem::path gen_print = path_in(path_, gen_print_template_name);
         if (!request_.check_only && same_file(print_file, gen_print)) {
@@ -189,6 +200,7 @@ public:
         std::optional<PrintMergeWorkbook> print_workbook;
         try {
             workbook.emplace(InputWorkbook::open(request_.filename));
+            if (form.declaration_format == DeclarationFormat::json_lines) workbook->read_deletion_sheet();
             if (!request_.check_only) print_workbook.emplace(PrintMergeWorkbook::open_template(gen_print));
         } catch (const InputError& e) {
             dialogs_.information(onbruikbaar_titel, e.what());
@@ -211,7 +223,8 @@ public:
         OutputsAlongValidation along(form, xml_file, general, aanmaakdatum, *print_workbook, report, log_);
         const LinesThen lines(*workbook, [&](std::int64_t row, const Line& line) { along.line(row, line); });
         if (const auto status = validate(form, general, aanmaakdatum, lines, report)) return *status;
-        return write_outputs([&]() -> AtomicFile& { return along.finish(); }, *print_workbook, xml_file, print_file);
+        return write_outputs([&]() -> AtomicFile& { return along.finish(); }, *print_workbook, xml_file, print_file,
+                             report);
     }
 
 private:
@@ -275,7 +288,7 @@ private:
     // either replaces a file of an earlier run, so that every failure but
     // the last renaming step leaves both earlier files as they were.
     ExitStatus write_outputs(const std::function<AtomicFile&()>& build_declaration, PrintMergeWorkbook& print_workbook,
-                             const std::string& xml_file, const std::string& print_file) {
+                             const std::string& xml_file, const std::string& print_file, ErrorReport& report) {
         AtomicFile* declaration = nullptr;
         try {
             declaration = &build_declaration();
@@ -283,6 +296,8 @@ private:
         } catch (const AmountOverflow& e) {
             dialogs_.information(bedrag_titel, e.what());
             return ExitStatus::ValidationErrors;
+        } catch (const DeclarationRefused& e) {
+            return declaration_refused(e, report);
         } catch (const OutputError& e) {
             return output_failed(xml_file, e);
         } catch (const InputError& e) {
@@ -308,8 +323,26 @@ private:
             return output_failed(print_file, e);
         }
         log_.flush();
+        if (file_extension(xml_file) == ".jsonl") dialogs_.information(jsonl_title, jsonl_where_it_goes(xml_file));
         dialogs_.final_message(final_message_title, xml_file, print_file);
         return ExitStatus::Converted;
+    }
+
+    // What the declaration format itself refuses (the JSON Lines checks and
+    // schemas): reported like the validation's failures, and nothing is written.
+    ExitStatus declaration_refused(const DeclarationRefused& refused, ErrorReport& report) {
+        try {
+            for (const jsonl::Failure& failure : refused.failures()) report.append_line(report_line_of(failure));
+        } catch (const ReportError& e) {
+            dialogs_.information(rapport_titel, "Het foutenrapport " + e.path().string() +
+                                                    " kan niet geschreven worden (" + e.what() +
+                                                    "). Er is niets aangemaakt.");
+            return ExitStatus::OutputFailed;
+        }
+        dialogs_.information(validatie_titel, validatie_tekst);
+        dialogs_.error(fouten_gevonden_titel, fouten_gevonden_tekst);
+        dialogs_.pause_after_error();
+        return ExitStatus::ValidationErrors;
     }
 
     const ConversionRequest& request_;
@@ -321,6 +354,11 @@ private:
 }  // namespace
 
 std::string declaration_path_for(const std::string& filename) { return without_extension(filename) + ".xml"; }
+
+std::string declaration_path_for(const std::string& filename, const FormYear& form) {
+    if (form.declaration_format == DeclarationFormat::json_lines) return without_extension(filename) + ".jsonl";
+    return declaration_path_for(filename);
+}
 
 std::string print_merge_path_for(const std::string& filename) {
     return without_extension(filename) + "_GEN_PRINT.xlsx";

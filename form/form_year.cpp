@@ -10,10 +10,15 @@ namespace fiche {
 namespace {
 
 constexpr LineCheckParameters checks_2023{pos_f2016_postcodebelgisch, "f2016_postcodebelgisch"};
+// The renewed platform takes a Belgian post code only for a resident of Belgium.
+constexpr LineCheckParameters checks_2026{pos_f2016_postcodebelgisch, "f2016_postcodebelgisch",
+                                          pos_f2112_buitenlandspostnummer, "f2112_buitenlandspostnummer"};
 
-const std::array<FormYear, 1> years{{
+const std::array<FormYear, 2> years{{
     {2023, schema_algemeen, schema_28150, checks_2023, DeclarationFormat::belcotax_xml, PlatformChecks::warnings,
      "2023 (als getal)"},
+    {2026, schema_algemeen_2026, schema_28150, checks_2026, DeclarationFormat::json_lines, PlatformChecks::errors,
+     "2026 (als getal)"},
 }};
 
 }  // namespace

@@ -19,6 +19,7 @@ namespace fiche {
 // Which writer makes the declaration file.
 enum class DeclarationFormat {
     belcotax_xml,  // the Verzendingen XML document with its closing totals
+    json_lines,    // the JSON Lines of the renewed platform (from 2026): resources, fiches, deletions
 };
 
 // How the checks the tax platform itself applies are reported.
@@ -30,6 +31,10 @@ struct LineCheckParameters {
     // post code (0-based position in the line), named by this field.
     int identification_postcode_pos;
     std::string_view identification_postcode_field;
+    // When set, a resident abroad (country code not 0) is asked for this
+    // column instead (the foreign post code); -1: everyone is asked for the above.
+    int identification_abroad_postcode_pos = -1;
+    std::string_view identification_abroad_postcode_field = {};
 };
 
 struct FormYear {

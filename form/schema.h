@@ -54,6 +54,7 @@ struct SchemaEntry {
 // The 17 general-data fields and the 24 fields of a line, in the order of
 // their tables.
 extern const std::array<SchemaEntry, 17> schema_algemeen;
+extern const std::array<SchemaEntry, 17> schema_algemeen_2026;  // C3 = 2026
 extern const std::array<SchemaEntry, 24> schema_28150;
 
 // The entry of `field`; a name that is not in the schema is a programming

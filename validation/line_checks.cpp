@@ -167,9 +167,17 @@ void check_line(std::int64_t rijnr, const Line& line, const LineCheckParameters&
     Check_totaal(cell(pos_f50_2064_totaal), at(pos_f50_2060_commissies), at(pos_f50_2061_erelonenofvacatie),
                  at(pos_f50_2062_voordelenaardbedrag), at(pos_f50_2063_kosten), at(pos_f50_2064_totaal),
                  at(pos_f50_2066_sportremuneration), at(pos_f50_2067_managerremuneration), failures);
+    // Belgium is 0 in the workbook, 150 as an INS code.
+    const CellValue& country = at(pos_f2018_landwoonplaats);
+    const bool abroad_asks_foreign = parameters.identification_abroad_postcode_pos >= 0 && !country.is_empty() &&
+                                     !equals_number(country, 0) && !equals_number(country, 150);
+    const int postcode_pos =
+        abroad_asks_foreign ? parameters.identification_abroad_postcode_pos : parameters.identification_postcode_pos;
+    const std::string_view postcode_field = abroad_asks_foreign ? parameters.identification_abroad_postcode_field
+                                                                : parameters.identification_postcode_field;
     Check_identificatie(cell(pos_f2011_nationaalnr), at(pos_f2011_nationaalnr), at(pos_f2013_naam),
-                        at(pos_f2015_adres), at(parameters.identification_postcode_pos), at(pos_f2017_gemeente),
-                        at(pos_f2018_landwoonplaats), failures, parameters.identification_postcode_field);
+                        at(pos_f2015_adres), at(postcode_pos), at(pos_f2017_gemeente),
+                        at(pos_f2018_landwoonplaats), failures, postcode_field);
     Check_voornamen(cell(pos_f2114_voornamen), at(pos_f2011_nationaalnr), at(pos_f50_2030_aardpersoon),
                     at(pos_f50_2110_kbonbr), at(pos_f2114_voornamen), failures);
     Check_2031(cell(pos_f50_2031_nihil), cell(pos_f50_2065_werkelijkbetaaldb), at(pos_f50_2031_nihil),
