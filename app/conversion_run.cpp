@@ -216,7 +216,7 @@ public:
         ErrorReport report(path_in(path_, error_report_name));
         if (request_.check_only) {
             if (const auto status = validate(form, general, aanmaakdatum, *workbook, report)) return *status;
-            return ExitStatus::Converted;
+            return check_declaration_format(form, general, aanmaakdatum, *workbook, report);
         }
 
         // One read of the line sheet for validation and output, whatever the log level.
@@ -339,10 +339,33 @@ private:
                                                     "). Er is niets aangemaakt.");
             return ExitStatus::OutputFailed;
         }
-        dialogs_.information(validatie_titel, validatie_tekst);
         dialogs_.error(fouten_gevonden_titel, fouten_gevonden_tekst);
         dialogs_.pause_after_error();
         return ExitStatus::ValidationErrors;
+    }
+
+    // A check of a JSON Lines year goes on to what the format itself
+    // refuses: the declaration is built and thrown away.
+    ExitStatus check_declaration_format(const FormYear& form, const GeneralData& general,
+                                        const std::string& aanmaakdatum, const LineSheet& lines, ErrorReport& report) {
+        if (form.declaration_format != DeclarationFormat::json_lines) return ExitStatus::Converted;
+        try {
+            const std::unique_ptr<DeclarationWriter> writer = make_declaration_writer(form, general, aanmaakdatum);
+            std::string discarded;
+            writer->open(discarded);
+            std::int64_t volgnr = 0;
+            lines.for_each_line([&](std::int64_t row, const Line& line) {
+                discarded.clear();
+                writer->fiche(discarded, line, row, ++volgnr, log_);
+            });
+            writer->close_to([](std::string_view) {}, LinePassFigures{});
+        } catch (const DeclarationRefused& e) {
+            return declaration_refused(e, report);
+        } catch (const InputError& e) {
+            dialogs_.information(onbruikbaar_titel, e.what());
+            return ExitStatus::InputUnusable;
+        }
+        return ExitStatus::Converted;
     }
 
     const ConversionRequest& request_;

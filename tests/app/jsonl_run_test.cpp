@@ -111,9 +111,10 @@ protected:
         return path.string();
     }
 
-    ExitStatus run(const std::string& filename, int income_year = 2026) {
+    ExitStatus run(const std::string& filename, int income_year = 2026, bool check_only = false) {
         ConversionRequest request;
         request.filename = filename;
+        request.check_only = check_only;
         request.income_year = income_year;
         request.now = DateTime{2027, 2, 7, 9, 30, 0, 0};
         return run_conversion(request, dialogs, DebugLog());
@@ -197,6 +198,8 @@ TEST_F(JsonlRunTest, RealisticWorkbookGivesAValidStableFileInPlaceOfTheXml) {
 TEST_F(JsonlRunTest, WorkbookOfTheOldLayoutConvertsWithDerivedKeysAndDutch) {
     const std::string input = workbook({test::valid_natural_person_line(), legal_person()}, general_2026(false));
 
+    EXPECT_EQ(run(input, 2026, true), ExitStatus::Converted);
+    EXPECT_FALSE(fs::exists(folder / "fiches.jsonl"));
     ASSERT_EQ(run(input), ExitStatus::Converted);
     const fs::path jsonl = folder / "fiches.jsonl";
     EXPECT_EQ(validator_findings(jsonl), "");
@@ -268,6 +271,11 @@ TEST_P(JsonlRunFailure, IsReportedWithStatusOneAndNothingWritten) {
     EXPECT_TRUE(report_has(GetParam().report_piece)) << test::read_file(folder / error_report_name);
     EXPECT_EQ(test::read_file(folder / "fiches.jsonl"), "earlier declaration");
     EXPECT_FALSE(fs::exists(folder / "fiches_GEN_PRINT.xlsx"));
+
+    // A check alone finds the same.
+    fs::remove(folder / error_report_name);
+    EXPECT_EQ(run(input, 2026, true), ExitStatus::ValidationErrors);
+    EXPECT_TRUE(report_has(GetParam().report_piece));
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, JsonlRunFailure, ::testing::ValuesIn(failure_cases),
