@@ -14,6 +14,8 @@
 #include "form/conversions.h"
 #include "declaration/declaration.h"
 #include "declaration/declaration_writer.h"
+#include "declaration/jsonl_declaration_writer.h"
+#include "app/declaration_refusal.h"
 #include "declaration/line_pass_worker.h"
 #include "form/form_year.h"
 #include "platform/local_time.h"
@@ -36,6 +38,17 @@ constexpr const char* onbruikbaar_titel = "Bestand kan niet gebruikt worden";
 constexpr const char* bedrag_titel = "Bedrag te groot";
 constexpr const char* rapport_titel = "Foutenrapport kan niet geschreven worden";
 constexpr const char* controle_titel = "Controle";
+constexpr const char* jsonl_title = "Aangifte 2026 (JSON Lines)";
+
+// What the JSON Lines file is and where it goes: the XML years' users know
+// their file, this one is new to them.
+std::string jsonl_where_it_goes(const std::string& jsonl_file) {
+    return "Het bestand " + jsonl_file +
+           " is de aangifte 281.50 in JSON Lines, het formaat dat het vernieuwde Belcotax-on-web vanaf "
+           "inkomstenjaar 2026 aanvaardt. Laad het op in de nieuwe toepassing (\"bestand opladen\", aangemeld met "
+           "het ondernemingsnummer van de schuldenaar) of verstuur het via haar bulkinterface. Wie het eerst wil "
+           "proberen, verstuurt het als testzending.";
+}
 
 std::string without_extension(const std::string& filename) {
     const std::string extension = file_extension(filename);
@@ -112,9 +125,7 @@ public:
             throw;
         }
         held_log_.replay_held();
-        std::string closing;
-        writer_->close(closing, figures);
-        out_(closing);
+        writer_->close_to(out_, figures);
         if (log_.enabled()) log_laid_out_document(*declaration_);
         log_.debug("Fout: -> %s", false);
         return *declaration_;
@@ -171,7 +182,7 @@ public:
 
         // Files are addressed by full path, so the report and the outputs land
         // beside the workbook whatever folder the tool was started from.
-        const std::string xml_file = declaration_path_for(request_.filename);
+        const std::string xml_file = declaration_path_for(request_.filename, form);
         const std::string print_file = print_merge_path_for(request_.filename);
         const std::filesystem::path gen_print = path_in(path_, gen_print_template_name);
         if (!request_.check_only && same_file(print_file, gen_print)) {
@@ -196,6 +207,7 @@ public:
         std::optional<PrintMergeWorkbook> print_workbook;
         try {
             workbook.emplace(InputWorkbook::open(request_.filename));
+            if (form.declaration_format == DeclarationFormat::json_lines) workbook->read_deletion_sheet();
             if (!request_.check_only) print_workbook.emplace(PrintMergeWorkbook::open_template(gen_print));
         } catch (const InputError& e) {
             dialogs_.information(onbruikbaar_titel, e.what());
@@ -215,6 +227,9 @@ public:
         if (request_.check_only) {
             const LinesThen counted(*workbook, [&](std::int64_t row, const Line& line) { summary.line(row, line); });
             if (const auto status = validate(form, general, aanmaakdatum, counted, report)) return *status;
+            if (const ExitStatus format = check_declaration_format(form, general, aanmaakdatum, *workbook, report);
+                format != ExitStatus::Converted)
+                return format;
             if (const std::string note = run_note(form.income_year, warnings_.lines_written(), warnings_.path());
                 !note.empty())
                 dialogs_.information(controle_titel, note);
@@ -231,7 +246,7 @@ public:
         });
         if (const auto status = validate(form, general, aanmaakdatum, lines, report)) return *status;
         return write_outputs([&]() -> AtomicFile& { return along.finish(); }, *print_workbook, xml_file, print_file,
-                             summary.lines());
+                             summary.lines(), report);
     }
 
 private:
@@ -313,7 +328,7 @@ private:
     // the last renaming step leaves both earlier files as they were.
     ExitStatus write_outputs(const std::function<AtomicFile&()>& build_declaration, PrintMergeWorkbook& print_workbook,
                              const std::string& xml_file, const std::string& print_file,
-                             const std::vector<std::string>& summary) {
+                             const std::vector<std::string>& summary, ErrorReport& report) {
         AtomicFile* declaration = nullptr;
         try {
             declaration = &build_declaration();
@@ -321,6 +336,8 @@ private:
         } catch (const AmountOverflow& e) {
             dialogs_.information(bedrag_titel, e.what());
             return ExitStatus::ValidationErrors;
+        } catch (const DeclarationRefused& e) {
+            return declaration_refused(e, report);
         } catch (const OutputError& e) {
             return output_failed(xml_file, e);
         } catch (const InputError& e) {
@@ -346,10 +363,51 @@ private:
             return output_failed(print_file, e);
         }
         log_.flush();
+        if (file_extension(xml_file) == ".jsonl") dialogs_.information(jsonl_title, jsonl_where_it_goes(xml_file));
         dialogs_.final_message_with_summary(final_message_title, xml_file, print_file,
                                             run_note(request_.income_year, warnings_.lines_written(),
                                                      warnings_.path()),
                                             summary);
+        return ExitStatus::Converted;
+    }
+
+    // What the declaration format itself refuses (the JSON Lines checks and
+    // schemas): reported like the validation's failures, and nothing is written.
+    ExitStatus declaration_refused(const DeclarationRefused& refused, ErrorReport& report) {
+        try {
+            for (const jsonl::Failure& failure : refused.failures()) report.append_line(report_line_of(failure));
+        } catch (const ReportError& e) {
+            dialogs_.information(rapport_titel, "Het foutenrapport " + e.path().string() +
+                                                    " kan niet geschreven worden (" + e.what() +
+                                                    "). Er is niets aangemaakt.");
+            return ExitStatus::OutputFailed;
+        }
+        dialogs_.error(fouten_gevonden_titel, fouten_gevonden_tekst);
+        dialogs_.pause_after_error();
+        return ExitStatus::ValidationErrors;
+    }
+
+    // A check of a JSON Lines year goes on to what the format itself
+    // refuses: the declaration is built and thrown away.
+    ExitStatus check_declaration_format(const FormYear& form, const GeneralData& general,
+                                        const std::string& aanmaakdatum, const LineSheet& lines, ErrorReport& report) {
+        if (form.declaration_format != DeclarationFormat::json_lines) return ExitStatus::Converted;
+        try {
+            const std::unique_ptr<DeclarationWriter> writer = make_declaration_writer(form, general, aanmaakdatum);
+            std::string discarded;
+            writer->open(discarded);
+            std::int64_t volgnr = 0;
+            lines.for_each_line([&](std::int64_t row, const Line& line) {
+                discarded.clear();
+                writer->fiche(discarded, line, row, ++volgnr, log_);
+            });
+            writer->close_to([](std::string_view) {}, LinePassFigures{});
+        } catch (const DeclarationRefused& e) {
+            return declaration_refused(e, report);
+        } catch (const InputError& e) {
+            dialogs_.information(onbruikbaar_titel, e.what());
+            return ExitStatus::InputUnusable;
+        }
         return ExitStatus::Converted;
     }
 
@@ -365,6 +423,11 @@ private:
 }  // namespace
 
 std::string declaration_path_for(const std::string& filename) { return without_extension(filename) + ".xml"; }
+
+std::string declaration_path_for(const std::string& filename, const FormYear& form) {
+    if (form.declaration_format == DeclarationFormat::json_lines) return without_extension(filename) + ".jsonl";
+    return declaration_path_for(filename);
+}
 
 std::string print_merge_path_for(const std::string& filename) {
     return without_extension(filename) + "_GEN_PRINT.xlsx";

@@ -36,6 +36,8 @@ ExitStatus run_conversion(const ConversionRequest& request, UserDialogs& dialogs
 // "<workbook without extension>.xml" and "..._GEN_PRINT.xlsx": only the part
 // of the file name from its last dot on is replaced.
 std::string declaration_path_for(const std::string& filename);
+// The declaration of `form`'s year: ".xml", or ".jsonl" for a JSON Lines year.
+std::string declaration_path_for(const std::string& filename, const FormYear& form);
 std::string print_merge_path_for(const std::string& filename);
 
 }  // namespace fiche

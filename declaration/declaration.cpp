@@ -1,4 +1,5 @@
 #include "declaration/declaration.h"
+#include "declaration/jsonl_declaration_writer.h"
 
 #include <stdexcept>
 
@@ -131,6 +132,8 @@ std::unique_ptr<DeclarationWriter> make_declaration_writer(const FormYear& form,
     switch (form.declaration_format) {
         case DeclarationFormat::belcotax_xml:
             return std::make_unique<XmlDeclarationWriter>(general, v0011_aanmaakdatum);
+        case DeclarationFormat::json_lines:
+            return std::make_unique<JsonlDeclarationWriter>(general);
     }
     throw std::logic_error("geen schrijver voor dit aangifteformaat");
 }

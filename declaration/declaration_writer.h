@@ -4,13 +4,15 @@
 // counts and totals. The line pass drives a writer without knowing its
 // format; which writer a year gets is the form's choice (FormYear).
 //
-// Today's one implementation is the Belcotax XML document (declaration.h);
-// another format is one more implementation beside it and one more case in
-// make_declaration_writer.
+// The implementations: the Belcotax XML document (declaration.h) and the JSON
+// Lines of the renewed platform (jsonl_declaration_writer.h); make_declaration_writer
+// picks one by the year's format.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "base/debug_log.h"
 #include "form/form_layout.h"
@@ -40,6 +42,14 @@ public:
 
     // Appends the records after the last fiche. Throws AmountOverflow.
     virtual void close(std::string& out, const LinePassFigures& figures) const = 0;
+
+    // close() with the records handed to `out` in pieces, for a format whose
+    // closing part is large (the JSON Lines fiches kept aside until the end).
+    virtual void close_to(const std::function<void(std::string_view)>& out, const LinePassFigures& figures) const {
+        std::string closing;
+        close(closing, figures);
+        out(closing);
+    }
 };
 
 // The writer of `form`'s declaration format for this general data; `general`

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "base/cell_value.h"
 
@@ -28,6 +30,13 @@ struct GeneralData {
     CellValue v0023_emailadres;       // C20
     CellValue v0030_nationaalnummer;  // C21
     CellValue a1007_division;         // C25, also read as f2009_volgnummer for the print row
+    // Read for the years with a JSON Lines declaration only (below C25).
+    CellValue contact_taal;           // C27: nl, fr or de
+    CellValue contact_voornaam;       // C28
+    CellValue contact_familienaam;    // C29
+    // The key column (A from row 2) of the third sheet, the deletion sheet,
+    // as (row, value) in row order; empty when the workbook has no third sheet.
+    std::vector<std::pair<std::int64_t, CellValue>> verwijderingen;
 };
 
 // Fixed general fields, not read from the workbook.
@@ -67,8 +76,13 @@ inline constexpr int pos_f50_2065_werkelijkbetaaldb = 21;     // V
 inline constexpr int pos_f50_2031_nihil = 22;                 // W
 inline constexpr int pos_f50_2099_comment = 23;               // X
 
-// One line: the values of columns A to X, an unfilled cell giving an empty value.
-using Line = std::array<CellValue, maxcols>;
+// The columns a line is read with: A to X, and after X what the JSON Lines
+// years add (Y own key, Z profession, AA correction); the XML years never
+// look past X.
+inline constexpr int line_columns_read = 27;  // A..AA
+
+// One line: the values of columns A to AA, an unfilled cell giving an empty value.
+using Line = std::array<CellValue, line_columns_read>;
 
 // One general-data cell of column C: its row and the member it fills.
 struct GeneralCell {
@@ -79,6 +93,19 @@ struct GeneralCell {
 
 inline constexpr int general_data_column = 3;  // C
 inline constexpr std::int64_t last_general_data_row = 25;
+
+// The general cells below C25 that only the JSON Lines years read; not part
+// of the general-data schema of any year.
+inline constexpr std::array<GeneralCell, 3> general_cells_jsonl{{
+    {"contact_taal", 27, &GeneralData::contact_taal},
+    {"contact_voornaam", 28, &GeneralData::contact_voornaam},
+    {"contact_familienaam", 29, &GeneralData::contact_familienaam},
+}};
+inline constexpr std::int64_t last_general_row_read = 29;
+
+// The deletion sheet: third sheet, keys in column A from row 2.
+inline constexpr std::size_t deletion_sheet_position = 2;
+inline constexpr std::int64_t first_deletion_row = 2;
 
 inline constexpr std::array<GeneralCell, 13> general_cells{{
     {"v0002_inkomstenjaar", 3, &GeneralData::v0002_inkomstenjaar},

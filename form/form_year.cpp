@@ -14,13 +14,15 @@ constexpr LineCheckParameters checks_2023{pos_f2016_postcodebelgisch, "f2016_pos
 constexpr LineCheckParameters checks_from_2024{pos_f2016_postcodebelgisch, "f2016_postcodebelgisch",
                                                pos_f2112_buitenlandspostnummer, "f2112_buitenlandspostnummer"};
 
-const std::array<FormYear, 3> years{{
+const std::array<FormYear, 4> years{{
     {2023, schema_algemeen, schema_28150, checks_2023, DeclarationFormat::belcotax_xml, PlatformChecks::warnings,
      "2023 (als getal)"},
     {2024, schema_algemeen_2024, schema_28150, checks_from_2024, DeclarationFormat::belcotax_xml,
      PlatformChecks::errors, "2024 (als getal)"},
     {2025, schema_algemeen_2025, schema_28150, checks_from_2024, DeclarationFormat::belcotax_xml,
      PlatformChecks::errors, "2025 (als getal)"},
+    {2026, schema_algemeen_2026, schema_28150, checks_from_2024, DeclarationFormat::json_lines,
+     PlatformChecks::errors, "2026 (als getal)"},
 }};
 
 }  // namespace

@@ -19,6 +19,7 @@ namespace fiche {
 // Which writer makes the declaration file.
 enum class DeclarationFormat {
     belcotax_xml,  // the Verzendingen XML document with its closing totals
+    json_lines,    // the JSON Lines of the renewed platform (from 2026): resources, fiches, deletions
 };
 
 // How the checks the tax platform itself applies are reported.

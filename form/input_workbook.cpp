@@ -19,10 +19,12 @@ constexpr std::size_t line_sheet_index = 1;
 CellValue GeneralData::*general_field_of_row(std::int64_t row) {
     for (const GeneralCell& cell : general_cells)
         if (cell.row == row) return cell.member;
+    for (const GeneralCell& cell : general_cells_jsonl)
+        if (cell.row == row) return cell.member;
     return nullptr;
 }
 
-// Keeps the general-data cells of column C and stops after row 25: the rest
+// Keeps the general-data cells of column C and stops after row 29: the rest
 // of the first sheet is never needed.
 class GeneralDataReader final : public SheetVisitor {
 public:
@@ -33,10 +35,27 @@ public:
         if (const auto field = general_field_of_row(row)) data_.*field = cell.to_value();
     }
 
-    bool row_end(std::int64_t row) override { return row < last_general_data_row; }
+    bool row_end(std::int64_t row) override { return row < last_general_row_read; }
 
 private:
     GeneralData& data_;
+};
+
+// Keeps the non-empty cells of column A of the deletion sheet from row 2.
+class DeletionKeyReader final : public SheetVisitor {
+public:
+    explicit DeletionKeyReader(std::vector<std::pair<std::int64_t, CellValue>>& keys) : keys_(keys) {}
+
+    void cell(std::int64_t row, int column, const CellView& cell) override {
+        if (column != 1 || row < first_deletion_row) return;
+        CellValue value = cell.to_value();
+        if (!value.is_empty()) keys_.emplace_back(row, std::move(value));
+    }
+
+    bool row_end(std::int64_t) override { return true; }
+
+private:
+    std::vector<std::pair<std::int64_t, CellValue>>& keys_;
 };
 
 // The highest row with a value in any column.
@@ -67,7 +86,7 @@ public:
 
     void cell(std::int64_t row, int column, const CellView& cell) override {
         row_has_value_ = true;
-        if (row >= first_line_row && column <= maxcols) {
+        if (row >= first_line_row && column <= line_columns_read) {
             line_[static_cast<std::size_t>(column - 1)] = cell.to_value();
             line_touched_ = true;
         }
@@ -143,6 +162,13 @@ InputWorkbook InputWorkbook::open(const std::filesystem::path& path) {
 
 const GeneralData& InputWorkbook::general_data() const {
     return impl_->general;
+}
+
+void InputWorkbook::read_deletion_sheet() {
+    impl_->general.verwijderingen.clear();
+    if (impl_->parts.worksheets.size() <= deletion_sheet_position) return;
+    DeletionKeyReader reader(impl_->general.verwijderingen);
+    stream_sheet(impl_->package, impl_->parts.worksheets[deletion_sheet_position], impl_->context(), reader);
 }
 
 std::int64_t InputWorkbook::last_row() const {

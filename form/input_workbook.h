@@ -42,6 +42,11 @@ public:
     // Column C of the first sheet.
     const GeneralData& general_data() const;
 
+    // Reads the keys of the deletion sheet (the third) into
+    // general_data().verwijderingen; only the JSON Lines years have one, so
+    // the XML years never open a third sheet. Throws InputError.
+    void read_deletion_sheet();
+
     // The highest row of the line sheet that holds a value in at least one
     // cell; rows that only carry formatting do not count. 0 for an empty sheet.
     std::int64_t last_row() const;

@@ -57,6 +57,7 @@ extern const std::array<SchemaEntry, 17> schema_algemeen;
 // The same general data for later years: only the allowed value of C3 differs.
 extern const std::array<SchemaEntry, 17> schema_algemeen_2024;
 extern const std::array<SchemaEntry, 17> schema_algemeen_2025;
+extern const std::array<SchemaEntry, 17> schema_algemeen_2026;  // C3 = 2026
 extern const std::array<SchemaEntry, 24> schema_28150;
 
 // The entry of `field`; a name that is not in the schema is a programming

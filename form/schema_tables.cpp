@@ -19,6 +19,7 @@ constexpr std::span<const AllowedValue> no_list{};
 constexpr AllowedValue jaar_2023[] = {AllowedValue::integer(2023)};
 constexpr AllowedValue jaar_2024[] = {AllowedValue::integer(2024)};
 constexpr AllowedValue jaar_2025[] = {AllowedValue::integer(2025)};
+constexpr AllowedValue jaar_2026[] = {AllowedValue::integer(2026)};
 constexpr AllowedValue belcotax_or_test[] = {AllowedValue::word("BELCOTAX"), AllowedValue::word("BELCOTST")};
 constexpr AllowedValue een_of_twee[] = {AllowedValue::integer(1), AllowedValue::integer(2)};
 constexpr AllowedValue nul_of_een[] = {AllowedValue::integer(0), AllowedValue::integer(1)};
@@ -57,6 +58,7 @@ constexpr std::array<SchemaEntry, 17> general_schema(std::span<const AllowedValu
 constinit const std::array<SchemaEntry, 17> schema_algemeen = general_schema(jaar_2023);
 constinit const std::array<SchemaEntry, 17> schema_algemeen_2024 = general_schema(jaar_2024);
 constinit const std::array<SchemaEntry, 17> schema_algemeen_2025 = general_schema(jaar_2025);
+constinit const std::array<SchemaEntry, 17> schema_algemeen_2026 = general_schema(jaar_2026);
 
 constinit const std::array<SchemaEntry, 24> schema_28150{{
     // field                            type     min   max   allowed      regex       nullable

@@ -79,6 +79,35 @@ constexpr std::array<GeneralField, 13> general_fields{{
     {25, "Afdeling (divisie)", "1 tot 4 cijfers, als getal", GeneralField::Number},
 }};
 
+// The general cells below C25 that only the JSON Lines years read, under a
+// heading in row 26 (general_cells_jsonl in form_layout.h).
+void add_jsonl_general_cells(lxw_worksheet* ws, lxw_format* section, lxw_format* hint, lxw_format* text_cell,
+                             lxw_format* free_cell) {
+    struct JsonlCell {
+        std::int64_t row;
+        const char* label;
+        const char* hint;
+        bool text;
+    };
+    static_assert(general_cells_jsonl.size() == 3);
+    const JsonlCell cells[] = {
+        {general_cells_jsonl[0].row, "Taal contactpersoon", "nl, fr of de; leeg = nl", true},
+        {general_cells_jsonl[1].row, "Voornaam contactpersoon", "optioneel, hoogstens 50 tekens", false},
+        {general_cells_jsonl[2].row, "Familienaam contactpersoon",
+         "optioneel, hoogstens 50 tekens; leeg: de contactpersoon van C19 als geheel", false},
+    };
+    worksheet_write_string(ws, static_cast<lxw_row_t>(general_cells_jsonl[0].row - 2), 1,
+                           "Contact in de aangifte (JSON Lines)", section);
+    for (const JsonlCell& cell : cells) {
+        const lxw_row_t row = static_cast<lxw_row_t>(cell.row - 1);
+        worksheet_write_string(ws, row, 1, cell.label, nullptr);
+        worksheet_write_blank(ws, row, 2, cell.text ? text_cell : free_cell);
+        worksheet_write_string(ws, row, 3, cell.hint, hint);
+    }
+    const lxw_row_t language_row = static_cast<lxw_row_t>(general_cells_jsonl[0].row - 1);
+    drop_down(ws, language_row, 2, language_row, {"nl", "fr", "de"}, "Kies nl, fr of de.");
+}
+
 void build_general_sheet(lxw_workbook* wb, const FormYear& form) {
     lxw_worksheet* ws = workbook_add_worksheet(wb, "Algemeen");
     lxw_format* title = workbook_add_format(wb);
@@ -125,6 +154,8 @@ void build_general_sheet(lxw_workbook* wb, const FormYear& form) {
         worksheet_write_string(ws, row, 3, field_hint.c_str(), hint);
     }
     drop_down(ws, 3, 2, 3, {"BELCOTAX", "BELCOTST"}, "Kies BELCOTAX of BELCOTST.");
+    if (form.declaration_format == DeclarationFormat::json_lines)
+        add_jsonl_general_cells(ws, section, hint, text_cell, free_cell);
 }
 
 // The 24 columns of a line, A to X.
@@ -155,7 +186,40 @@ constexpr std::array<const char*, maxcols> line_headings{{
     "2099 Commentaar",
 }};
 
-void build_line_sheet(lxw_workbook* wb) {
+// The columns after X that only the JSON Lines years read.
+void add_jsonl_line_columns(lxw_workbook* wb, lxw_worksheet* ws, lxw_format* heading) {
+    constexpr int key_column = maxcols;  // Y, then Z (profession) and AA (correction)
+    static_assert(line_columns_read == key_column + 3);
+    lxw_format* text = format_with_number_format(wb, "@");
+    lxw_format* whole = format_with_number_format(wb, "0");
+    const std::pair<const char*, lxw_format*> columns[] = {
+        {"Eigen sleutel van de fiche (optioneel)", text},
+        {"2107 Uitgeoefend beroep", nullptr},
+        {"2205 Correctie (1 = vervangt een eerder verzonden fiche)", whole},
+    };
+    for (int i = 0; i < 3; ++i) {
+        const auto col = static_cast<lxw_col_t>(key_column + i);
+        worksheet_set_column(ws, col, col, 22, columns[i].second);
+        worksheet_write_string(ws, 3, col, columns[i].first, heading);
+    }
+    drop_down(ws, first_line_row0, static_cast<lxw_col_t>(key_column + 2), last_sheet_row, {"1"},
+              "Vul 1 in voor een fiche die een eerder verzonden fiche vervangt, anders niets.");
+}
+
+// The third sheet: keys of fiches sent earlier that the declaration deletes.
+void build_deletion_sheet(lxw_workbook* wb) {
+    lxw_worksheet* ws = workbook_add_worksheet(wb, "Verwijderen");
+    lxw_format* heading = workbook_add_format(wb);
+    format_set_bold(heading);
+    format_set_bg_color(heading, 0xDDEBF7);
+    lxw_format* text = format_with_number_format(wb, "@");
+    worksheet_set_column(ws, 0, 0, 48, text);
+    worksheet_write_string(ws, static_cast<lxw_row_t>(first_deletion_row - 2), 0,
+                           "Sleutel van een eerder verzonden fiche die verwijderd moet worden", heading);
+    worksheet_freeze_panes(ws, static_cast<lxw_row_t>(first_deletion_row - 1), 0);
+}
+
+void build_line_sheet(lxw_workbook* wb, const FormYear& form) {
     lxw_worksheet* ws = workbook_add_worksheet(wb, "Fiche28150");
     lxw_format* title = workbook_add_format(wb);
     format_set_bold(title);
@@ -220,6 +284,7 @@ void build_line_sheet(lxw_workbook* wb) {
     drop_down(ws, first_line_row0, pos_f50_2030_aardpersoon, last_sheet_row, {"1", "2"},
               "Kies 1 (natuurlijk persoon) of 2 (rechtspersoon).");
     drop_down(ws, first_line_row0, pos_f50_2031_nihil, last_sheet_row, {"0", "1"}, "Kies 0 of 1.");
+    if (form.declaration_format == DeclarationFormat::json_lines) add_jsonl_line_columns(wb, ws, heading);
 }
 
 // --- 28150_GEN_PRINT.xlsx --------------------------------------------------
@@ -282,7 +347,8 @@ void write_input_template(const std::filesystem::path& path) {
 void write_input_template(const std::filesystem::path& path, const FormYear& form) {
     write_workbook(path, [&form](lxw_workbook* wb) {
         build_general_sheet(wb, form);
-        build_line_sheet(wb);
+        build_line_sheet(wb, form);
+        if (form.declaration_format == DeclarationFormat::json_lines) build_deletion_sheet(wb);
     });
 }
 

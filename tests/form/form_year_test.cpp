@@ -46,6 +46,23 @@ TEST(FormYear, The2023FormAsksForTheBelgianPostCodeAndWritesXml) {
     EXPECT_EQ(year.line_schema.size(), static_cast<std::size_t>(maxcols));
 }
 
+TEST(FormYear, The2026FormAsksAResidentAbroadForTheForeignPostCodeAndWritesJsonLines) {
+    const FormYear& year = form_year(2026);
+    EXPECT_EQ(year.line_checks.identification_postcode_pos, pos_f2016_postcodebelgisch);
+    EXPECT_EQ(year.line_checks.abroad_postcode_pos, pos_f2112_buitenlandspostnummer);
+    EXPECT_EQ(year.line_checks.abroad_postcode_field, "f2112_buitenlandspostnummer");
+    EXPECT_EQ(year.declaration_format, DeclarationFormat::json_lines);
+    EXPECT_EQ(form_year(2023).line_checks.abroad_postcode_pos, -1);
+}
+
+TEST(FormLayout, TheJsonLinesCellsLieBelowTheCellsOfEveryYearAndLinesReachColumnAA) {
+    for (const GeneralCell& cell : general_cells_jsonl) {
+        EXPECT_GT(cell.row, last_general_data_row) << cell.field;
+        EXPECT_LE(cell.row, last_general_row_read) << cell.field;
+    }
+    EXPECT_EQ(line_columns_read, 27);  // A..X and Y, Z, AA
+}
+
 TEST(FormLayout, EveryLineFieldHasASchemaEntryAndEveryColumnOneField) {
     std::array<int, maxcols> seen{};
     for (const LineField& f : line_field_order) {

@@ -60,14 +60,20 @@ TEST_F(LineWalk, RowsWithoutValuesInsideTheRangeAreEmptyLines) {
     EXPECT_EQ(workbook.last_row(), 9);
 }
 
-TEST_F(LineWalk, ColumnYIsNeverReadButItsRowCounts) {
+// Columns Y to AA are read for the JSON Lines years (the XML years never look
+// past X); anything further right is never read, but its row counts.
+TEST_F(LineWalk, ColumnsPastAAAreNeverReadButTheirRowsCount) {
     const InputWorkbook workbook = open_lines(
-        headings + R"(<row r="5"><c r="X5"><v>23</v></c><c r="Y5"><v>24</v></c><c r="AB5"><v>27</v></c></row>)" +
-        number_row(7, "Y", 1));
+        headings +
+        R"(<row r="5"><c r="X5"><v>23</v></c><c r="Y5"><v>24</v></c><c r="AA5"><v>26</v></c><c r="AB5"><v>27</v></c></row>)" +
+        number_row(7, "AB", 1));
     EXPECT_EQ(workbook.last_row(), 7);
     const auto lines = walk_lines(workbook);
     ASSERT_EQ(walked_rows(lines), (std::vector<std::int64_t>{5, 6, 7}));
     EXPECT_EQ(lines[0].line[23], CellValue::integer(23));
+    EXPECT_EQ(lines[0].line[24], CellValue::integer(24));
+    EXPECT_EQ(lines[0].line[26], CellValue::integer(26));
+    EXPECT_EQ(lines[0].line.size(), 27u);
     for (const CellValue& value : lines[2].line) EXPECT_TRUE(value.is_empty());
 }
 

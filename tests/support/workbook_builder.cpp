@@ -81,15 +81,23 @@ void write_input_workbook(const std::filesystem::path& path, const GeneralData& 
         {9, &general.v0014_naam},           {10, &general.v0015_adres},         {11, &general.v0016_postcode},
         {12, &general.v0017_gemeente},      {13, &general.v0018_telefoonnummer}, {14, &general.v0024_nationaalnr},
         {19, &general.v0021_contactpersoon}, {20, &general.v0023_emailadres},   {21, &general.v0030_nationaalnummer},
-        {25, &general.a1007_division},
+        {25, &general.a1007_division},      {27, &general.contact_taal},       {28, &general.contact_voornaam},
+        {29, &general.contact_familienaam},
     };
     for (const auto& [row, value] : cells) write_value(algemeen, static_cast<lxw_row_t>(row - 1), 2, *value, date_format);
 
     check(worksheet_write_string(fiches, 0, 0, "Fiche 281.50", nullptr), "heading");
     check(worksheet_write_string(fiches, 3, 0, "2011 Nationaal nr", nullptr), "heading");
     for (std::size_t i = 0; i < lines.size(); ++i)
-        for (int col = 0; col < maxcols; ++col)
+        for (int col = 0; col < line_columns_read; ++col)
             write_value(fiches, static_cast<lxw_row_t>(4 + i), static_cast<lxw_col_t>(col), lines[i][col], date_format);
+
+    if (!general.verwijderingen.empty()) {
+        lxw_worksheet* deletions = workbook_add_worksheet(workbook, "Verwijderen");
+        check(worksheet_write_string(deletions, 0, 0, "Sleutel", nullptr), "heading");
+        for (const auto& [row, key] : general.verwijderingen)
+            write_value(deletions, static_cast<lxw_row_t>(row - 1), 0, key, date_format);
+    }
 
     check(workbook_close(workbook), "close");
 }

@@ -20,7 +20,8 @@ GeneralData valid_general_data();
 Line valid_natural_person_line();
 
 // Writes a two-sheet workbook: general data in column C of the first sheet,
-// the lines from row 5 of the second (rows 1 to 4 hold headings).
+// the lines from row 5 of the second (rows 1 to 4 hold headings); a third
+// sheet with the deletion keys (column A) when `general` lists any.
 void write_input_workbook(const std::filesystem::path& path, const GeneralData& general,
                           const std::vector<Line>& lines);
 

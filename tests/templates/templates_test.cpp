@@ -131,6 +131,62 @@ print(openpyxl.load_workbook(sys.argv[1]).worksheets[0].cell(row=3, column=4).va
     }
 }
 
+// What the JSON Lines year adds, as openpyxl sees it.
+constexpr const char* jsonl_additions_script = R"(
+import sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+general, lines = wb.worksheets[0], wb.worksheets[1]
+for row in (26, 27, 28, 29):
+    print("general\t%d\t%s\t%r" % (row, general.cell(row=row, column=2).value, general.cell(row=row, column=3).value))
+for letter in ("Y", "Z", "AA"):
+    print("column\t%s\t%s\t%s" % (letter, lines[letter + "4"].value, lines.column_dimensions[letter].number_format))
+print("headings_after_AA\t%r" % lines["AB4"].value)
+deletions = wb.worksheets[2]
+print("deletions\t%s\t%s\t%d" % (deletions.title, deletions["A1"].value, deletions.max_row))
+)";
+
+TEST(InputTemplate, JsonLinesYearKeepsTheOldLayoutAndAddsItsCellsColumnsAndDeletionSheet) {
+    test::TempFolder folder;
+    const fs::path old_layout = folder / "2023.xlsx";
+    const fs::path path = folder / "2026.xlsx";
+    write_input_template(old_layout);
+    write_input_template(path, form_year(2026));
+
+    // Everything the old layout has is there unchanged: only the sheet list
+    // and the new lists (language, correction) differ.
+    std::vector<std::string> old_dump = lines_of(test::run_python(input_template_script, {old_layout.string()}));
+    std::vector<std::string> new_dump = lines_of(test::run_python(input_template_script, {path.string()}));
+    ASSERT_FALSE(old_dump.empty());
+    EXPECT_EQ(new_dump.front(), "sheets\tAlgemeen,Fiche28150,Verwijderen");
+    std::erase(new_dump, new_dump.front());
+    std::erase(old_dump, old_dump.front());
+    std::erase_if(new_dump, [&old_dump](const std::string& line) {
+        return line == "list\tAlgemeen\tC27\t\"nl,fr,de\"" || line == "list\tFiche28150\tAA5:AA1048576\t\"1\"";
+    });
+    EXPECT_EQ(new_dump, old_dump);
+
+    const std::vector<std::string> expected{
+        "general\t26\tContact in de aangifte (JSON Lines)\tNone",
+        "general\t27\tTaal contactpersoon\tNone",
+        "general\t28\tVoornaam contactpersoon\tNone",
+        "general\t29\tFamilienaam contactpersoon\tNone",
+        "column\tY\tEigen sleutel van de fiche (optioneel)\t@",
+        "column\tZ\t2107 Uitgeoefend beroep\tGeneral",
+        "column\tAA\t2205 Correctie (1 = vervangt een eerder verzonden fiche)\t0",
+        "headings_after_AA\tNone",
+        "deletions\tVerwijderen\tSleutel van een eerder verzonden fiche die verwijderd moet worden\t1",
+    };
+    EXPECT_EQ(lines_of(test::run_python(jsonl_additions_script, {path.string()})), expected);
+
+    // The tool's own reader finds no line, no deletion and no general value in it.
+    InputWorkbook workbook = InputWorkbook::open(path);
+    workbook.read_deletion_sheet();
+    EXPECT_TRUE(workbook.general_data().verwijderingen.empty());
+    EXPECT_LE(workbook.last_row(), 4);
+    for (const GeneralCell& cell : general_cells_jsonl)
+        EXPECT_TRUE((workbook.general_data().*cell.member).is_empty()) << cell.field;
+}
+
 TEST(InputTemplate, TheToolsOwnReaderFindsNoDataInIt) {
     test::TempFolder folder;
     const fs::path path = folder / "Fiche28150_template.xlsx";
