@@ -1,0 +1,355 @@
+#!/usr/bin/env bash
+# Builds fiche28150 for 64-bit Windows on Debian 12, with no Windows machine:
+#   1. installs the MinGW-w64 cross compiler, Wine, NSIS and the build tools;
+#   2. cross-builds the libraries the tool links from Debian's own source
+#      packages into build-windows/deps/ (each one once: a stamp records the
+#      source version and the recipe, so a later run rebuilds only what changed);
+#   3. cross-builds the tool into build-windows/tool/, lays out the program as
+#      a Windows user receives it in build-windows/fiche28150/ and makes the
+#      installer fiche28150-<version>-setup.exe with CPack's NSIS generator.
+#
+#   bash scripts/build-windows.sh               everything
+#   bash scripts/build-windows.sh --deps-only   steps 1 and 2
+#   bash scripts/build-windows.sh --no-gui      without Qt (the command line only)
+#   bash scripts/build-windows.sh --only NAME   one dependency (e.g. qt6-base)
+#
+# Long builds run under `nice`; FICHE_JOBS sets the parallel jobs (default: all cores).
+set -euo pipefail
+shopt -s inherit_errexit
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+out="${FICHE_WINDOWS_OUT:-$root/build-windows}"
+deps="$out/deps"
+srcdir="$out/src"
+workdir="$out/work"
+stamps="$deps/stamps"
+logs="$out/logs"
+toolchain="$root/cmake/mingw-w64-x86_64.cmake"
+jobs="${FICHE_JOBS:-$(nproc)}"
+export FICHE_WINDOWS_DEPS="$deps"
+
+with_gui=1
+deps_only=0
+only=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --no-gui) with_gui=0 ;;
+    --deps-only) deps_only=1 ;;
+    --only) only="$2"; shift ;;
+    *) echo "onbekende optie: $1" >&2; exit 64 ;;
+  esac
+  shift
+done
+
+log() { printf '[build-windows %s] %s\n' "$(date +%H:%M:%S)" "$*" >&2; }
+
+# --- 1. packages -----------------------------------------------------------
+
+host_packages=(
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
+  wine64 nsis cmake ninja-build pkg-config nasm perl dpkg-dev
+  # host Qt tools (moc, rcc, uic) of the same version as the Qt cross-built here
+  qt6-base-dev qt6-base-dev-tools
+  # header-only libraries, used as they are
+  nlohmann-json3-dev libvalijson-dev
+)
+
+install_packages() {
+  local missing=() p
+  for p in "${host_packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ "${#missing[@]}" -eq 0 ] && return 0
+  log "installing: ${missing[*]}"
+  as_root apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# apt-get source needs deb-src entries. They are made from the machine's own
+# Debian entries (same archives, suites and keys), in a file of their own.
+debsrc_file_sources=/etc/apt/sources.list.d/fiche28150-deb-src.sources
+debsrc_file_list=/etc/apt/sources.list.d/fiche28150-deb-src.list
+
+have_deb_src() {
+  grep -Eqs '^[[:space:]]*(Types:.*deb-src|deb-src[[:space:]])' \
+    /etc/apt/sources.list /etc/apt/sources.list.d/*.sources /etc/apt/sources.list.d/*.list
+}
+
+ensure_deb_src() {
+  have_deb_src && return 0
+  local f tmp
+  tmp="$(mktemp)"
+  # deb822 files: every stanza whose Types has "deb" is repeated as deb-src.
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -e "$f" ] || continue
+    awk '
+      function flush() { if (n && isdeb) { for (i = 1; i <= n; i++) print lines[i]; print "" } n = 0; isdeb = 0 }
+      /^[[:space:]]*$/ { flush(); next }
+      /^#/ { next }
+      /^Types:/ { isdeb = ($0 ~ /[[:space:]]deb([[:space:]]|$)/); lines[++n] = "Types: deb-src"; next }
+      { lines[++n] = $0 }
+      END { flush() }' "$f" >>"$tmp"
+  done
+  if [ -s "$tmp" ]; then
+    as_root install -m 0644 "$tmp" "$debsrc_file_sources"
+  else
+    # one-line format
+    cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null \
+      | sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' >"$tmp" || true
+    [ -s "$tmp" ] || { rm -f "$tmp"; echo "geen Debian-bron gevonden om deb-src van te maken" >&2; exit 1; }
+    as_root install -m 0644 "$tmp" "$debsrc_file_list"
+  fi
+  rm -f "$tmp"
+  log "deb-src entries added; apt-get update"
+  as_root apt-get update -qq
+}
+
+# --- 2. dependencies ---------------------------------------------------------
+
+# Versions of a source package the archive lists, newest first.
+source_versions() {
+  apt-cache showsrc "$1" 2>/dev/null | awk '/^Version:/ { print $2 }' | sort -u | sort -rV
+}
+
+# Downloads and unpacks (with Debian's patches applied) into $srcdir/NAME-VERSION.
+# Fails when that version cannot be downloaded (a mirror may lack one).
+fetch_source() {
+  local pkg="$1" version="$2" dir="$srcdir/$1-${2#*:}" dsc="${1}_${2#*:}.dsc"
+  [ -f "$dir/.unpacked" ] && return 0
+  mkdir -p "$srcdir"
+  if [ ! -f "$srcdir/$dsc" ]; then
+    (cd "$srcdir" && apt-get source --download-only -qq "$pkg=$version" >/dev/null 2>&1) || return 1
+  fi
+  rm -rf "$dir"
+  (cd "$srcdir" && dpkg-source --no-check -x "$dsc" "$dir" >/dev/null 2>&1) || return 1
+  touch "$dir/.unpacked"
+}
+
+cmake_cross() {
+  # Common configure arguments for a CMake-built dependency.
+  cmake -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DFICHE_WINDOWS_DEPS="$deps" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps" \
+    -DCMAKE_INSTALL_LIBDIR=lib -DBUILD_SHARED_LIBS=ON \
+    -DBUILD_TESTING=OFF "$@"
+}
+
+build_with_cmake() {
+  local name="$1" source="$2"; shift 2
+  local b="$workdir/$name"
+  rm -rf "$b"
+  cmake_cross -S "$source" -B "$b" "$@"
+  nice -n 15 cmake --build "$b" -j"$jobs"
+  cmake --install "$b"
+}
+
+recipe_zlib() {
+  # Debian's zlib source drops the win32/ folder its CMake build needs for
+  # Windows, so the library is compiled directly: zlib1.dll with the import
+  # library libz.dll.a (what -lz and CMake's FindZLIB look for) and zlib.pc.
+  local s="$1" cc=x86_64-w64-mingw32-gcc-posix version f objs=()
+  local b="$workdir/zlib"
+  rm -rf "$b" && mkdir -p "$b" "$deps/bin" "$deps/include" "$deps/lib/pkgconfig"
+  [ -f "$s/zconf.h" ] || cp "$s/zconf.h.in" "$b/zconf.h"
+  for f in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate \
+           inftrees trees uncompr zutil; do
+    nice -n 15 $cc -O2 -DZLIB_DLL -I"$b" -c "$s/$f.c" -o "$b/$f.o"
+    objs+=("$b/$f.o")
+  done
+  $cc -shared -o "$deps/bin/zlib1.dll" "${objs[@]}" -Wl,--out-implib,"$deps/lib/libz.dll.a"
+  cp -f "$s/zlib.h" "$deps/include/"
+  cp -f "$([ -f "$s/zconf.h" ] && echo "$s" || echo "$b")/zconf.h" "$deps/include/"
+  version="$(sed -n 's/^#define ZLIB_VERSION "\(.*\)"/\1/p' "$s/zlib.h")"
+  cat >"$deps/lib/pkgconfig/zlib.pc" <<EOF
+prefix=$deps
+libdir=\${prefix}/lib
+includedir=\${prefix}/include
+Name: zlib
+Description: zlib compression library
+Version: $version
+Cflags: -I\${includedir}
+Libs: -L\${libdir} -lz
+EOF
+}
+
+recipe_expat() {
+  build_with_cmake expat "$1/expat" -DEXPAT_BUILD_TOOLS=OFF -DEXPAT_BUILD_EXAMPLES=OFF \
+    -DEXPAT_BUILD_TESTS=OFF -DEXPAT_BUILD_DOCS=OFF -DEXPAT_SHARED_LIBS=ON
+}
+
+recipe_libzip() {
+  build_with_cmake libzip "$1" -DENABLE_COMMONCRYPTO=OFF -DENABLE_GNUTLS=OFF -DENABLE_MBEDTLS=OFF \
+    -DENABLE_OPENSSL=OFF -DENABLE_WINDOWS_CRYPTO=ON -DENABLE_BZIP2=OFF -DENABLE_LZMA=OFF \
+    -DENABLE_ZSTD=OFF -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF \
+    -DZLIB_ROOT="$deps"
+}
+
+recipe_pugixml() {
+  build_with_cmake pugixml "$1" -DPUGIXML_BUILD_TESTS=OFF
+}
+
+recipe_re2() {
+  build_with_cmake re2 "$1" -DRE2_BUILD_TESTING=OFF
+}
+
+recipe_fmtlib() {
+  build_with_cmake fmtlib "$1" -DFMT_DOC=OFF -DFMT_TEST=OFF
+}
+
+recipe_spdlog() {
+  build_with_cmake spdlog "$1" -DSPDLOG_FMT_EXTERNAL=ON -DSPDLOG_BUILD_SHARED=ON \
+    -DSPDLOG_BUILD_EXAMPLE=OFF -DSPDLOG_BUILD_TESTS=OFF -DSPDLOG_BUILD_BENCH=OFF
+}
+
+recipe_libinih() {
+  # inih builds with meson upstream; its two C files are compiled here directly
+  # into a DLL with the same pkg-config names Debian uses (inih, INIReader).
+  local s="$1" cc=x86_64-w64-mingw32-gcc-posix cxx=x86_64-w64-mingw32-g++-posix
+  local b="$workdir/libinih" version
+  version="$(sed -n "s/.*version *: *'\([0-9.]*\)'.*/\1/p" "$s/meson.build" | head -n1)"
+  rm -rf "$b" && mkdir -p "$b" "$deps/include" "$deps/lib/pkgconfig" "$deps/bin"
+  $cc -O2 -DINI_SHARED_LIB -DINI_SHARED_LIB_BUILDING -shared "$s/ini.c" \
+    -o "$deps/bin/libinih-0.dll" -Wl,--out-implib,"$deps/lib/libinih.dll.a"
+  $cxx -O2 -std=c++11 -DINI_SHARED_LIB -DINIREADER_SHARED_LIB -DINIREADER_SHARED_LIB_BUILDING -shared \
+    -I"$s" "$s/cpp/INIReader.cpp" -L"$deps/lib" -linih \
+    -o "$deps/bin/libINIReader-0.dll" -Wl,--out-implib,"$deps/lib/libINIReader.dll.a"
+  cp -f "$s/ini.h" "$s/cpp/INIReader.h" "$deps/include/"
+  cat >"$deps/lib/pkgconfig/inih.pc" <<EOF
+prefix=$deps
+libdir=\${prefix}/lib
+includedir=\${prefix}/include
+Name: inih
+Description: simple .INI file parser
+Version: $version
+Cflags: -I\${includedir} -DINI_SHARED_LIB
+Libs: -L\${libdir} -linih
+EOF
+  cat >"$deps/lib/pkgconfig/INIReader.pc" <<EOF
+prefix=$deps
+libdir=\${prefix}/lib
+includedir=\${prefix}/include
+Name: INIReader
+Description: simple .INI file parser for C++
+Version: $version
+Requires: inih
+Cflags: -I\${includedir} -DINIREADER_SHARED_LIB
+Libs: -L\${libdir} -lINIReader
+EOF
+}
+
+recipe_libxlsxwriter() {
+  build_with_cmake libxlsxwriter "$1" -DUSE_SYSTEM_MINIZIP=OFF -DUSE_STANDARD_TMPFILE=ON \
+    -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF -DZLIB_ROOT="$deps"
+}
+
+recipe_libisal() {
+  # ISA-L's Windows build is its nmake file; its autotools build cross-compiles
+  # with nasm for the assembly.
+  local s="$1" b="$workdir/libisal"
+  rm -rf "$b" && cp -a "$s" "$b"
+  (cd "$b" && ./autogen.sh >/dev/null && ./configure --host=x86_64-w64-mingw32 --prefix="$deps" \
+    --enable-shared --disable-static >/dev/null && nice -n 15 make -j"$jobs" >/dev/null && make install >/dev/null)
+}
+
+recipe_qt6_base() {
+  # Core, Gui, Widgets and the Windows platform plugin; the host tools (moc,
+  # rcc, uic) come from Debian's qt6-base-dev of the same version.
+  build_with_cmake qt6-base "$1" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
+    -DQT_BUILD_TOOLS_WHEN_CROSSCOMPILING=OFF -DQT_FEATURE_optimize_size=OFF \
+    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_opengl=OFF \
+    -DFEATURE_vulkan=OFF -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF \
+    -DFEATURE_xml=OFF -DFEATURE_testlib=OFF -DFEATURE_openssl=OFF -DFEATURE_zstd=OFF \
+    -DFEATURE_tabletevent=OFF -DFEATURE_jpeg=OFF -DFEATURE_freetype=OFF \
+    -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF \
+    -DFEATURE_system_png=OFF -DFEATURE_system_doubleconversion=OFF \
+    -DFEATURE_sql_sqlite=OFF -DFEATURE_androiddeployqt=OFF -DFEATURE_windeployqt=OFF \
+    -DINPUT_opengl=no
+}
+
+# name of the Debian source package, recipe function
+dependency_list() {
+  echo "zlib recipe_zlib"
+  echo "expat recipe_expat"
+  echo "libzip recipe_libzip"
+  echo "pugixml recipe_pugixml"
+  echo "re2 recipe_re2"
+  echo "fmtlib recipe_fmtlib"
+  echo "spdlog recipe_spdlog"
+  echo "libinih recipe_libinih"
+  echo "libxlsxwriter recipe_libxlsxwriter"
+  if [ "$with_gui" -eq 1 ]; then echo "qt6-base recipe_qt6_base"; fi
+}
+
+# The stamp holds the source version and a digest of the recipe and the
+# toolchain file: a change to either rebuilds the dependency.
+stamp_key() {
+  local version="$1" recipe="$2"
+  printf '%s %s\n' "$version" \
+    "$( { declare -f "$recipe" build_with_cmake cmake_cross; cat "$toolchain"; } | sha256sum | cut -c1-16)"
+}
+
+build_dependency() {
+  local pkg="$1" recipe="$2" version="" candidate stamp="$stamps/$1" started rc
+  for candidate in $(source_versions "$pkg"); do
+    if [ -f "$stamp" ] && [ "$(head -n1 "$stamp")" = "$(stamp_key "$candidate" "$recipe")" ]; then
+      return 0
+    fi
+    if fetch_source "$pkg" "$candidate"; then version="$candidate"; break; fi
+    log "$pkg $candidate: not downloadable here, trying an older version"
+  done
+  [ -n "$version" ] || { echo "geen bronpakket voor $pkg te downloaden" >&2; exit 1; }
+  mkdir -p "$logs" "$stamps" "$workdir"
+  log "building $pkg $version (log: $logs/$pkg.log)"
+  started=$(date +%s)
+  set +e
+  (set -e; "$recipe" "$srcdir/$pkg-${version#*:}") >"$logs/$pkg.log" 2>&1
+  rc=$?
+  set -e
+  if [ "$rc" -ne 0 ]; then
+    tail -n 30 "$logs/$pkg.log" >&2
+    echo "bouw van $pkg mislukt; zie $logs/$pkg.log" >&2
+    exit 1
+  fi
+  printf '%s\nbuilt in %s s\n' "$(stamp_key "$version" "$recipe")" "$(($(date +%s) - started))" >"$stamp"
+  log "$pkg done in $(($(date +%s) - started)) s"
+}
+
+# Header-only libraries: Debian's headers, copied into the prefix so that the
+# cross build never searches the host's /usr/include.
+install_header_only() {
+  mkdir -p "$deps/include"
+  rm -rf "$deps/include/nlohmann" "$deps/include/valijson"
+  cp -a /usr/include/nlohmann "$deps/include/"
+  cp -a /usr/include/valijson "$deps/include/"
+  local pkg
+  for pkg in nlohmann_json valijson; do
+    if [ -d "/usr/share/cmake/$pkg" ]; then
+      mkdir -p "$deps/share/cmake"
+      rm -rf "$deps/share/cmake/$pkg"
+      cp -a "/usr/share/cmake/$pkg" "$deps/share/cmake/"
+    fi
+  done
+}
+
+install_packages
+ensure_deb_src
+mkdir -p "$deps"
+if [ -n "$only" ]; then
+  recipe="$(dependency_list | awk -v n="$only" '$1 == n { print $2 }')"
+  [ -n "$recipe" ] || recipe="recipe_${only//-/_}"
+  build_dependency "$only" "$recipe"
+  exit 0
+fi
+install_header_only
+while read -r pkg recipe; do
+  build_dependency "$pkg" "$recipe"
+done < <(dependency_list)
+[ "$deps_only" -eq 1 ] && exit 0
+
+# --- 3. the tool ------------------------------------------------------------
+bash "$root/scripts/windows-package.sh" "$with_gui"
