@@ -121,8 +121,13 @@ fetch_source() {
   local pkg="$1" version="$2" dir="$srcdir/$1-${2#*:}" dsc="${1}_${2#*:}.dsc"
   [ -f "$dir/.unpacked" ] && return 0
   mkdir -p "$srcdir"
+  # A version the mirror lacks is remembered, so later runs do not ask again.
+  [ -f "$srcdir/.missing-$pkg-${version#*:}" ] && return 1
   if [ ! -f "$srcdir/$dsc" ]; then
-    (cd "$srcdir" && apt-get source --download-only -qq "$pkg=$version" >/dev/null 2>&1) || return 1
+    (cd "$srcdir" && apt-get source --download-only -qq "$pkg=$version" >/dev/null 2>&1) || {
+      touch "$srcdir/.missing-$pkg-${version#*:}"
+      return 1
+    }
   fi
   rm -rf "$dir"
   (cd "$srcdir" && dpkg-source --no-check -x "$dsc" "$dir" >/dev/null 2>&1) || return 1
@@ -176,8 +181,15 @@ EOF
 }
 
 recipe_expat() {
-  build_with_cmake expat "$1/expat" -DEXPAT_BUILD_TOOLS=OFF -DEXPAT_BUILD_EXAMPLES=OFF \
+  # Debian's security patches test "#if XML_DTD == 1", as the autotools build
+  # defines it; expat's CMake build defines XML_DTD empty, so it gets the 1.
+  local b="$workdir/expat"
+  rm -rf "$b"
+  cmake_cross -S "$1/expat" -B "$b" -DEXPAT_BUILD_TOOLS=OFF -DEXPAT_BUILD_EXAMPLES=OFF \
     -DEXPAT_BUILD_TESTS=OFF -DEXPAT_BUILD_DOCS=OFF -DEXPAT_SHARED_LIBS=ON
+  sed -i 's/^#define XML_DTD$/#define XML_DTD 1/; s/^#define XML_NS$/#define XML_NS 1/' "$b/expat_config.h"
+  nice -n 15 cmake --build "$b" -j"$jobs"
+  cmake --install "$b"
 }
 
 recipe_libzip() {
@@ -307,7 +319,9 @@ build_dependency() {
   log "building $pkg $version (log: $logs/$pkg.log)"
   started=$(date +%s)
   set +e
-  (set -e; "$recipe" "$srcdir/$pkg-${version#*:}") >"$logs/$pkg.log" 2>&1
+  # `times` reports the CPU time the build's processes used: unlike the wall
+  # time, it does not depend on what else the machine is doing.
+  (set -e; "$recipe" "$srcdir/$pkg-${version#*:}"; times | tail -n1 >"$workdir/$pkg.cpu") >"$logs/$pkg.log" 2>&1
   rc=$?
   set -e
   if [ "$rc" -ne 0 ]; then
@@ -315,8 +329,10 @@ build_dependency() {
     echo "bouw van $pkg mislukt; zie $logs/$pkg.log" >&2
     exit 1
   fi
-  printf '%s\nbuilt in %s s\n' "$(stamp_key "$version" "$recipe")" "$(($(date +%s) - started))" >"$stamp"
-  log "$pkg done in $(($(date +%s) - started)) s"
+  local wall=$(($(date +%s) - started)) cpu
+  cpu="$(cat "$workdir/$pkg.cpu")"
+  printf '%s\nwall %s s; CPU (user, system) %s\n' "$(stamp_key "$version" "$recipe")" "$wall" "$cpu" >"$stamp"
+  log "$pkg done: wall $wall s, CPU (user, system) $cpu"
 }
 
 # Header-only libraries: Debian's headers, copied into the prefix so that the
@@ -336,20 +352,27 @@ install_header_only() {
   done
 }
 
-install_packages
-ensure_deb_src
-mkdir -p "$deps"
-if [ -n "$only" ]; then
-  recipe="$(dependency_list | awk -v n="$only" '$1 == n { print $2 }')"
-  [ -n "$recipe" ] || recipe="recipe_${only//-/_}"
-  build_dependency "$only" "$recipe"
-  exit 0
-fi
-install_header_only
-while read -r pkg recipe; do
-  build_dependency "$pkg" "$recipe"
-done < <(dependency_list)
-[ "$deps_only" -eq 1 ] && exit 0
+# The whole run is one function, read completely before it starts: editing
+# this file while a long build runs cannot change what that run does.
+main() {
+  local recipe pkg
+  install_packages
+  ensure_deb_src
+  mkdir -p "$deps"
+  if [ -n "$only" ]; then
+    recipe="$(dependency_list | awk -v n="$only" '$1 == n { print $2 }')"
+    [ -n "$recipe" ] || recipe="recipe_${only//-/_}"
+    build_dependency "$only" "$recipe"
+    exit 0
+  fi
+  install_header_only
+  while read -r pkg recipe; do
+    build_dependency "$pkg" "$recipe"
+  done < <(dependency_list)
+  [ "$deps_only" -eq 1 ] && exit 0
 
-# --- 3. the tool ------------------------------------------------------------
-bash "$root/scripts/windows-package.sh" "$with_gui"
+  # --- 3. the tool ------------------------------------------------------------
+  bash "$root/scripts/windows-package.sh" "$with_gui"
+}
+
+main

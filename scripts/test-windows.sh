@@ -105,6 +105,9 @@ converts_like_linux() {
   same_rows "$lin/${base}_GEN_PRINT.xlsx" "$win/${base}_GEN_PRINT.xlsx"
 }
 
+# --- the libraries ---------------------------------------------------------
+check "bibliotheken werken onder Wine (packaging/windows/smoke)" bash "$root/scripts/windows-smoke.sh"
+
 # --- conversion ------------------------------------------------------------
 check "voorbeeld: aangifte byte voor byte gelijk, zelfde printrijen" \
   converts_like_linux "$root/examples/Fiche28150_voorbeeld.xlsx" "voorbeeld"
