@@ -13,7 +13,8 @@
 #   bash scripts/build-windows.sh --no-gui      without Qt (the command line only)
 #   bash scripts/build-windows.sh --only NAME   one dependency (e.g. qt6-base)
 #
-# Long builds run under `nice`; FICHE_JOBS sets the parallel jobs (default: all cores).
+# Builds run under `nice -n 15` (FICHE_NICE changes it) with FICHE_JOBS parallel
+# jobs (default: all cores).
 set -euo pipefail
 shopt -s inherit_errexit
 
@@ -26,6 +27,7 @@ stamps="$deps/stamps"
 logs="$out/logs"
 toolchain="$root/cmake/mingw-w64-x86_64.cmake"
 jobs="${FICHE_JOBS:-$(nproc)}"
+nice_level="${FICHE_NICE:-15}"
 export FICHE_WINDOWS_DEPS="$deps"
 
 with_gui=1
@@ -47,7 +49,9 @@ log() { printf '[build-windows %s] %s\n' "$(date +%H:%M:%S)" "$*" >&2; }
 
 host_packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
-  wine64 nsis cmake ninja-build pkg-config nasm perl dpkg-dev
+  wine64 nsis cmake ninja-build pkg-config perl dpkg-dev xvfb xauth x11-utils imagemagick
+  # ISA-L (optional, see FICHE_WINDOWS_ISAL)
+  yasm nasm autoconf automake libtool
   # host Qt tools (moc, rcc, uic) of the same version as the Qt cross-built here
   qt6-base-dev qt6-base-dev-tools
   # header-only libraries, used as they are
@@ -142,12 +146,13 @@ cmake_cross() {
     -DBUILD_TESTING=OFF "$@"
 }
 
+# The build folder is kept: a changed recipe reconfigures it and ninja
+# rebuilds only what the change touches, and an interrupted build resumes.
 build_with_cmake() {
   local name="$1" source="$2"; shift 2
   local b="$workdir/$name"
-  rm -rf "$b"
   cmake_cross -S "$source" -B "$b" "$@"
-  nice -n 15 cmake --build "$b" -j"$jobs"
+  nice -n "$nice_level" cmake --build "$b" -j"$jobs"
   cmake --install "$b"
 }
 
@@ -161,7 +166,7 @@ recipe_zlib() {
   [ -f "$s/zconf.h" ] || cp "$s/zconf.h.in" "$b/zconf.h"
   for f in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate \
            inftrees trees uncompr zutil; do
-    nice -n 15 $cc -O2 -DZLIB_DLL -I"$b" -c "$s/$f.c" -o "$b/$f.o"
+    nice -n "$nice_level" $cc -O2 -DZLIB_DLL -I"$b" -c "$s/$f.c" -o "$b/$f.o"
     objs+=("$b/$f.o")
   done
   $cc -shared -o "$deps/bin/zlib1.dll" "${objs[@]}" -Wl,--out-implib,"$deps/lib/libz.dll.a"
@@ -188,7 +193,7 @@ recipe_expat() {
   cmake_cross -S "$1/expat" -B "$b" -DEXPAT_BUILD_TOOLS=OFF -DEXPAT_BUILD_EXAMPLES=OFF \
     -DEXPAT_BUILD_TESTS=OFF -DEXPAT_BUILD_DOCS=OFF -DEXPAT_SHARED_LIBS=ON
   sed -i 's/^#define XML_DTD$/#define XML_DTD 1/; s/^#define XML_NS$/#define XML_NS 1/' "$b/expat_config.h"
-  nice -n 15 cmake --build "$b" -j"$jobs"
+  nice -n "$nice_level" cmake --build "$b" -j"$jobs"
   cmake --install "$b"
 }
 
@@ -258,12 +263,16 @@ recipe_libxlsxwriter() {
 }
 
 recipe_libisal() {
-  # ISA-L's Windows build is its nmake file; its autotools build cross-compiles
-  # with nasm for the assembly.
+  # ISA-L's autotools build targets MinGW with yasm for the assembly (its
+  # configure insists on yasm for win64 objects).
   local s="$1" b="$workdir/libisal"
   rm -rf "$b" && cp -a "$s" "$b"
-  (cd "$b" && ./autogen.sh >/dev/null && ./configure --host=x86_64-w64-mingw32 --prefix="$deps" \
-    --enable-shared --disable-static >/dev/null && nice -n 15 make -j"$jobs" >/dev/null && make install >/dev/null)
+  cd "$b"
+  ./autogen.sh
+  ./configure --host=x86_64-w64-mingw32 --prefix="$deps" --enable-shared --disable-static \
+    CC=x86_64-w64-mingw32-gcc-posix
+  nice -n "$nice_level" make -j"$jobs"
+  make install
 }
 
 recipe_qt6_base() {
@@ -294,6 +303,7 @@ dependency_list() {
   echo "spdlog recipe_spdlog"
   echo "libinih recipe_libinih"
   echo "libxlsxwriter recipe_libxlsxwriter"
+  if [ "${FICHE_WINDOWS_ISAL:-1}" = 1 ]; then echo "libisal recipe_libisal"; fi
   if [ "$with_gui" -eq 1 ]; then echo "qt6-base recipe_qt6_base"; fi
 }
 
@@ -321,7 +331,7 @@ build_dependency() {
   set +e
   # `times` reports the CPU time the build's processes used: unlike the wall
   # time, it does not depend on what else the machine is doing.
-  (set -e; "$recipe" "$srcdir/$pkg-${version#*:}"; times | tail -n1 >"$workdir/$pkg.cpu") >"$logs/$pkg.log" 2>&1
+  (set -e; "$recipe" "$srcdir/$pkg-${version#*:}"; times >"$workdir/$pkg.cpu") >"$logs/$pkg.log" 2>&1
   rc=$?
   set -e
   if [ "$rc" -ne 0 ]; then
@@ -330,7 +340,7 @@ build_dependency() {
     exit 1
   fi
   local wall=$(($(date +%s) - started)) cpu
-  cpu="$(cat "$workdir/$pkg.cpu")"
+  cpu="$(sed -n 2p "$workdir/$pkg.cpu")"   # the second line: the child processes
   printf '%s\nwall %s s; CPU (user, system) %s\n' "$(stamp_key "$version" "$recipe")" "$wall" "$cpu" >"$stamp"
   log "$pkg done: wall $wall s, CPU (user, system) $cpu"
 }
