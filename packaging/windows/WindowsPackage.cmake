@@ -7,6 +7,15 @@
 #
 # Included from the top-level CMakeLists.txt for Windows builds only.
 
+# The program's icon and manifest (UTF-8 as the process code page: the narrow
+# file names the tool and its C libraries use reach Windows as UTF-8).
+enable_language(RC)
+set(FICHE_WINDOWS_RESOURCES "${CMAKE_CURRENT_LIST_DIR}/fiche28150.rc")
+set_property(SOURCE "${FICHE_WINDOWS_RESOURCES}" APPEND PROPERTY INCLUDE_DIRECTORIES "${CMAKE_CURRENT_LIST_DIR}")
+set_property(SOURCE "${FICHE_WINDOWS_RESOURCES}" APPEND PROPERTY OBJECT_DEPENDS
+  "${CMAKE_CURRENT_LIST_DIR}/fiche28150.manifest" "${PROJECT_SOURCE_DIR}/assets/icon.ico")
+target_sources(fiche28150 PRIVATE "${FICHE_WINDOWS_RESOURCES}")
+
 # Folders the DLLs are looked up in: the cross-built dependencies and the
 # MinGW runtime (libstdc++, libgcc, winpthread).
 set(FICHE_WINDOWS_DLL_DIRS "" CACHE STRING "Folders holding the DLLs the program loads")
