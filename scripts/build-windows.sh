@@ -49,7 +49,7 @@ log() { printf '[build-windows %s] %s\n' "$(date +%H:%M:%S)" "$*" >&2; }
 
 host_packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
-  wine64 nsis cmake ninja-build pkg-config perl dpkg-dev xvfb xauth x11-utils imagemagick
+  wine64 nsis cmake ninja-build pkg-config perl python3 unicode-data dpkg-dev xvfb xauth x11-utils imagemagick
   # ISA-L (optional, see FICHE_WINDOWS_ISAL)
   yasm nasm autoconf automake libtool
   # host Qt tools (moc, rcc, uic) of the same version as the Qt cross-built here
@@ -209,7 +209,25 @@ recipe_pugixml() {
 }
 
 recipe_re2() {
-  build_with_cmake re2 "$1" -DRE2_BUILD_TESTING=OFF
+  # Debian's source drops the generated Unicode and Perl class tables; they
+  # are made again from Debian's Unicode data, as Debian's own build does.
+  local s="$1" table
+  (cd "$s" && perl re2/make_perl_groups.pl >re2/perl_groups.cc)
+  for table in casefold groups; do
+    (cd "$s/re2" && /usr/bin/python3 make_unicode_$table.py >unicode_$table.cc)
+  done
+  build_with_cmake re2 "$s" -DRE2_BUILD_TESTING=OFF
+  # This RE2 installs no pkg-config file; the tool's build asks pkg-config.
+  cat >"$deps/lib/pkgconfig/re2.pc" <<EOF
+prefix=$deps
+libdir=\${prefix}/lib
+includedir=\${prefix}/include
+Name: re2
+Description: RE2 is a fast, safe, thread-friendly regular expression engine.
+Version: 0.0.0
+Cflags: -pthread -I\${includedir}
+Libs: -pthread -L\${libdir} -lre2
+EOF
 }
 
 recipe_fmtlib() {
