@@ -342,7 +342,7 @@ build_dependency() {
     if fetch_source "$pkg" "$candidate"; then version="$candidate"; break; fi
     log "$pkg $candidate: not downloadable here, trying an older version"
   done
-  [ -n "$version" ] || { echo "geen bronpakket voor $pkg te downloaden" >&2; exit 1; }
+  [ -n "$version" ] || { echo "geen bronpakket voor $pkg te downloaden" >&2; return 1; }
   mkdir -p "$logs" "$stamps" "$workdir"
   log "building $pkg $version (log: $logs/$pkg.log)"
   started=$(date +%s)
@@ -355,7 +355,7 @@ build_dependency() {
   if [ "$rc" -ne 0 ]; then
     tail -n 30 "$logs/$pkg.log" >&2
     echo "bouw van $pkg mislukt; zie $logs/$pkg.log" >&2
-    exit 1
+    return 1
   fi
   local wall=$(($(date +%s) - started)) cpu
   cpu="$(sed -n 2p "$workdir/$pkg.cpu")"   # the second line: the child processes
@@ -391,12 +391,24 @@ main() {
     recipe="$(dependency_list | awk -v n="$only" '$1 == n { print $2 }')"
     [ -n "$recipe" ] || recipe="recipe_${only//-/_}"
     build_dependency "$only" "$recipe"
-    exit 0
+    exit $?
   fi
   install_header_only
+  # One failure does not stop the others: a later run then has less to do.
+  local failed=()
+  # (not "build_dependency || ...": that would switch off set -e in the recipes)
+  local rc
   while read -r pkg recipe; do
+    set +e
     build_dependency "$pkg" "$recipe"
+    rc=$?
+    set -e
+    [ "$rc" -eq 0 ] || failed+=("$pkg")
   done < <(dependency_list)
+  if [ "${#failed[@]}" -gt 0 ]; then
+    echo "niet gebouwd: ${failed[*]}" >&2
+    exit 1
+  fi
   [ "$deps_only" -eq 1 ] && exit 0
 
   # --- 3. the tool ------------------------------------------------------------
