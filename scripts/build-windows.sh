@@ -282,15 +282,16 @@ recipe_libxlsxwriter() {
 
 recipe_libisal() {
   # ISA-L's autotools build targets MinGW with yasm for the assembly (its
-  # configure insists on yasm for win64 objects).
+  # configure insists on yasm for win64 objects). libtool builds a DLL only
+  # when told that the library leaves no symbol undefined.
   local s="$1" b="$workdir/libisal"
-  rm -rf "$b" && cp -a "$s" "$b"
-  cd "$b"
-  ./autogen.sh
-  ./configure --host=x86_64-w64-mingw32 --prefix="$deps" --enable-shared --disable-static \
-    CC=x86_64-w64-mingw32-gcc-posix
-  nice -n "$nice_level" make -j"$jobs"
-  make install
+  if [ ! -f "$b/Makefile" ]; then
+    rm -rf "$b" && cp -a "$s" "$b"
+    (cd "$b" && ./autogen.sh && ./configure --host=x86_64-w64-mingw32 --prefix="$deps" \
+      --enable-shared --disable-static CC=x86_64-w64-mingw32-gcc-posix)
+  fi
+  nice -n "$nice_level" make -C "$b" -j"$jobs" LDFLAGS=-no-undefined
+  make -C "$b" install LDFLAGS=-no-undefined
 }
 
 recipe_qt6_base() {

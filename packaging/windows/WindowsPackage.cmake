@@ -45,7 +45,7 @@ if(CMAKE_CROSSCOMPILING)
   set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND "${FICHE_CROSS_OBJDUMP}")
 endif()
 
-install(TARGETS fiche28150 RUNTIME DESTINATION . RUNTIME_DEPENDENCY_SET fiche_runtime)
+install(TARGETS fiche28150 RUNTIME_DEPENDENCY_SET fiche_runtime RUNTIME DESTINATION .)
 
 # Windows' own DLLs (kernel32, user32, ucrt and the like) are on every PC and
 # never shipped: only the libraries built here and the compiler's runtime are.

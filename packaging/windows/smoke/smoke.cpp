@@ -5,7 +5,9 @@
 // failure.
 #include <expat.h>
 #include <fmt/format.h>
+#ifdef SMOKE_WITH_INIH
 #include <ini.h>
+#endif
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 #include <re2/re2.h>
@@ -114,6 +116,7 @@ bool fmt_and_spdlog() {
   return fmt::format("{:>6}", 42) == "    42" && out.str().find("warning 3 fiches, 1234.50 euro") == 0;
 }
 
+#ifdef SMOKE_WITH_INIH
 bool inih_reads_section() {
   struct Found {
     std::string level;
@@ -127,6 +130,7 @@ bool inih_reads_section() {
                                   &found);
   return rc == 0 && found.level == "debug";
 }
+#endif
 
 // Writes a workbook with libxlsxwriter, then checks with libzip that its parts are there.
 bool xlsxwriter_workbook() {
@@ -184,7 +188,9 @@ int main(int argc, char** argv) {
       {"pugixml", pugixml_xpath},
       {"re2", re2_matches},
       {"fmt+spdlog", fmt_and_spdlog},
+#ifdef SMOKE_WITH_INIH
       {"inih", inih_reads_section},
+#endif
       {"libxlsxwriter", xlsxwriter_workbook},
       {"nlohmann+valijson", json_schema_validates},
   };
