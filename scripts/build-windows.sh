@@ -134,7 +134,9 @@ fetch_source() {
     }
   fi
   rm -rf "$dir"
-  (cd "$srcdir" && dpkg-source --no-check -x "$dsc" "$dir" >/dev/null 2>&1) || return 1
+  # apt checked the files against the archive's signed index; dpkg-source
+  # checks them against the .dsc again while unpacking.
+  (cd "$srcdir" && dpkg-source -x "$dsc" "$dir" >/dev/null 2>&1) || return 1
   touch "$dir/.unpacked"
 }
 
