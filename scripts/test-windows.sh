@@ -25,6 +25,7 @@ export WINEPREFIX="$out/wineprefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="   # no Mono/Gecko installer prompts
 wine="$(command -v wine64 || echo /usr/lib/wine/wine64)"
+wineserver="$(command -v wineserver || echo /usr/lib/wine/wineserver)"
 
 fail_setup() { echo "test-windows: $*" >&2; exit 1; }
 [ -f "$program" ] || fail_setup "geen $program; draai eerst scripts/build-windows.sh"
@@ -34,7 +35,7 @@ fail_setup() { echo "test-windows: $*" >&2; exit 1; }
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/fiche28150-windows-XXXXXX")"
 cleanup() {
   touch "$scratch/release" 2>/dev/null
-  WINEPREFIX="$WINEPREFIX" wineserver -k 2>/dev/null
+  WINEPREFIX="$WINEPREFIX" "$wineserver" -k 2>/dev/null
   rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -53,7 +54,7 @@ check() { # NAME COMMAND...: runs COMMAND, counts and reports the result
 # A Wine prefix of our own, made once.
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   "$wine" wineboot --init >/dev/null 2>&1 || fail_setup "wineboot mislukt"
-  wineserver -w
+  "$wineserver" -w
 fi
 
 # Runs the Windows program on a Unix path (Wine maps / to Z:).
@@ -176,7 +177,7 @@ installer_round_trip() {
   [ -n "$setup" ] || { echo "  geen installatieprogramma in $out" >&2; return 1; }
   rm -rf "$target"
   "$wine" "$setup" /S '/D=C:\fiche28150-test' >/dev/null 2>&1
-  wineserver -w
+  "$wineserver" -w
   local f
   for f in fiche28150.exe platforms/qwindows.dll Fiche28150_template.xlsx 28150_GEN_PRINT.xlsx \
            voorbeeld/Fiche28150_voorbeeld.xlsx Uninstall.exe; do
@@ -187,7 +188,7 @@ installer_round_trip() {
     >/dev/null 2>"$scratch/stderr" || { echo "  geïnstalleerd programma: $(cat "$scratch/stderr")" >&2; return 1; }
   cmp "$scratch/linux-Fiche28150_voorbeeld/Fiche28150_voorbeeld.xml" "$target/voorbeeld/Fiche28150_voorbeeld.xml" || return 1
   "$wine" "$target/Uninstall.exe" /S >/dev/null 2>&1
-  wineserver -w
+  "$wineserver" -w
   # The uninstaller copies itself away and finishes in the background.
   for _ in $(seq 1 100); do [ -e "$target/fiche28150.exe" ] || break; sleep 0.1; done
   [ ! -e "$target/fiche28150.exe" ] || { echo "  niet verwijderd" >&2; return 1; }

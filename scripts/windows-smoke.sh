@@ -13,6 +13,7 @@ deps="$out/deps"
 build="$out/smoke"
 export WINEPREFIX="$out/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 wine="$(command -v wine64 || echo /usr/lib/wine/wine64)"
+wineserver="$(command -v wineserver || echo /usr/lib/wine/wineserver)"
 
 with_qt=OFF
 [ -f "$deps/lib/cmake/Qt6Widgets/Qt6WidgetsConfig.cmake" ] && with_qt=ON
@@ -29,7 +30,7 @@ if [ "$with_qt" = ON ]; then
   mkdir -p "$build/platforms"
   cp -f "$deps/plugins/platforms/qwindows.dll" "$build/platforms/"
 fi
-[ -f "$WINEPREFIX/system.reg" ] || { "$wine" wineboot --init >/dev/null 2>&1; wineserver -w; }
+[ -f "$WINEPREFIX/system.reg" ] || { "$wine" wineboot --init >/dev/null 2>&1; "$wineserver" -w; }
 
 if [ "$with_qt" = ON ] && [ -z "${DISPLAY:-}" ]; then
   # The Windows platform plugin draws through Wine's X11 driver.

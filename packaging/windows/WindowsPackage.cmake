@@ -98,5 +98,9 @@ set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 set(CPACK_NSIS_MODIFY_PATH OFF)
 set(CPACK_NSIS_IGNORE_LICENSE_PAGE ON)
-set(CPACK_NSIS_UNINSTALL_NAME "Verwijder fiche28150")
+# A 64-bit installer for a 64-bit program: it installs under "Program Files"
+# (not "Program Files (x86)") and runs where only 64-bit Windows programs do,
+# as under Debian's wine64. NSIS ships the amd64 stubs.
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 include(CPack)
