@@ -52,17 +52,15 @@ install(TARGETS fiche28150 RUNTIME_DEPENDENCY_SET fiche_runtime RUNTIME DESTINAT
 install(RUNTIME_DEPENDENCY_SET fiche_runtime
   DESTINATION .
   DIRECTORIES ${FICHE_WINDOWS_DLL_DIRS}
-  PRE_INCLUDE_REGEXES "^lib" "^qt6" "^zlib" "^re2" "^pcre2"
+  PRE_INCLUDE_REGEXES "^lib" "^[Qq][Tt]6" "^zlib" "^re2"
   PRE_EXCLUDE_REGEXES ".*")
 
 if(FICHE_BUILD_GUI)
   # The platform plugin and the native style are loaded at run time, so no
   # import table names them: they are laid out by hand.
-  get_target_property(_fiche_qt_core_dll Qt6::Core IMPORTED_LOCATION_RELEASE)
-  if(NOT _fiche_qt_core_dll)
-    get_target_property(_fiche_qt_core_dll Qt6::Core IMPORTED_LOCATION)
-  endif()
-  get_filename_component(_fiche_qt_prefix "${_fiche_qt_core_dll}/../.." ABSOLUTE)
+  # Qt's imported targets live in app/gui/; its cache entry Qt6_DIR
+  # (<prefix>/lib/cmake/Qt6) is seen everywhere.
+  get_filename_component(_fiche_qt_prefix "${Qt6_DIR}/../../.." ABSOLUTE)
   install(FILES "${_fiche_qt_prefix}/plugins/platforms/qwindows.dll" DESTINATION platforms)
   if(EXISTS "${_fiche_qt_prefix}/plugins/styles/qwindowsvistastyle.dll")
     install(FILES "${_fiche_qt_prefix}/plugins/styles/qwindowsvistastyle.dll" DESTINATION styles)
