@@ -241,42 +241,6 @@ recipe_spdlog() {
     -DSPDLOG_BUILD_EXAMPLE=OFF -DSPDLOG_BUILD_TESTS=OFF -DSPDLOG_BUILD_BENCH=OFF
 }
 
-recipe_libinih() {
-  # inih builds with meson upstream; its two C files are compiled here directly
-  # into a DLL with the same pkg-config names Debian uses (inih, INIReader).
-  local s="$1" cc=x86_64-w64-mingw32-gcc-posix cxx=x86_64-w64-mingw32-g++-posix
-  local b="$workdir/libinih" version
-  version="$(sed -n "s/.*version *: *'\([0-9.]*\)'.*/\1/p" "$s/meson.build" | head -n1)"
-  rm -rf "$b" && mkdir -p "$b" "$deps/include" "$deps/lib/pkgconfig" "$deps/bin"
-  $cc -O2 -DINI_SHARED_LIB -DINI_SHARED_LIB_BUILDING -shared "$s/ini.c" \
-    -o "$deps/bin/libinih-0.dll" -Wl,--out-implib,"$deps/lib/libinih.dll.a"
-  $cxx -O2 -std=c++11 -DINI_SHARED_LIB -DINIREADER_SHARED_LIB -DINIREADER_SHARED_LIB_BUILDING -shared \
-    -I"$s" "$s/cpp/INIReader.cpp" -L"$deps/lib" -linih \
-    -o "$deps/bin/libINIReader-0.dll" -Wl,--out-implib,"$deps/lib/libINIReader.dll.a"
-  cp -f "$s/ini.h" "$s/cpp/INIReader.h" "$deps/include/"
-  cat >"$deps/lib/pkgconfig/inih.pc" <<EOF
-prefix=$deps
-libdir=\${prefix}/lib
-includedir=\${prefix}/include
-Name: inih
-Description: simple .INI file parser
-Version: $version
-Cflags: -I\${includedir} -DINI_SHARED_LIB
-Libs: -L\${libdir} -linih
-EOF
-  cat >"$deps/lib/pkgconfig/INIReader.pc" <<EOF
-prefix=$deps
-libdir=\${prefix}/lib
-includedir=\${prefix}/include
-Name: INIReader
-Description: simple .INI file parser for C++
-Version: $version
-Requires: inih
-Cflags: -I\${includedir} -DINIREADER_SHARED_LIB
-Libs: -L\${libdir} -lINIReader
-EOF
-}
-
 recipe_libxlsxwriter() {
   build_with_cmake libxlsxwriter "$1" -DUSE_SYSTEM_MINIZIP=OFF -DUSE_STANDARD_TMPFILE=ON \
     -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF -DZLIB_ROOT="$deps"
@@ -322,7 +286,6 @@ dependency_list() {
   echo "re2 recipe_re2"
   echo "fmtlib recipe_fmtlib"
   echo "spdlog recipe_spdlog"
-  echo "libinih recipe_libinih"
   echo "libxlsxwriter recipe_libxlsxwriter"
   if [ "${FICHE_WINDOWS_ISAL:-1}" = 1 ]; then echo "libisal recipe_libisal"; fi
   if [ "$with_gui" -eq 1 ]; then echo "qt6-base recipe_qt6_base"; fi
