@@ -5,9 +5,6 @@
 // failure.
 #include <expat.h>
 #include <fmt/format.h>
-#ifdef SMOKE_WITH_INIH
-#include <ini.h>
-#endif
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 #include <re2/re2.h>
@@ -116,21 +113,6 @@ bool fmt_and_spdlog() {
   return fmt::format("{:>6}", 42) == "    42" && out.str().find("warning 3 fiches, 1234.50 euro") == 0;
 }
 
-#ifdef SMOKE_WITH_INIH
-bool inih_reads_section() {
-  struct Found {
-    std::string level;
-  } found;
-  const int rc = ini_parse_string("[LOGLEVEL]\nlevel = debug\n",
-                                  [](void* user, const char* section, const char* name, const char* value) {
-                                    if (std::string(section) == "LOGLEVEL" && std::string(name) == "level")
-                                      static_cast<Found*>(user)->level = value;
-                                    return 1;
-                                  },
-                                  &found);
-  return rc == 0 && found.level == "debug";
-}
-#endif
 
 // Writes a workbook with libxlsxwriter, then checks with libzip that its parts are there.
 bool xlsxwriter_workbook() {
@@ -188,9 +170,6 @@ int main(int argc, char** argv) {
       {"pugixml", pugixml_xpath},
       {"re2", re2_matches},
       {"fmt+spdlog", fmt_and_spdlog},
-#ifdef SMOKE_WITH_INIH
-      {"inih", inih_reads_section},
-#endif
       {"libxlsxwriter", xlsxwriter_workbook},
       {"nlohmann+valijson", json_schema_validates},
   };
