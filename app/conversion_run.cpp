@@ -19,6 +19,7 @@
 #include "declaration/line_pass_worker.h"
 #include "form/form_year.h"
 #include "platform/local_time.h"
+#include "platform/name_limits.h"
 #include "platform/output_error.h"
 #include "platform/paths.h"
 #include "printmerge/print_merge_workbook.h"
@@ -302,15 +303,7 @@ private:
     // system allows, or whose whole path is longer than the system allows.
     static std::optional<std::string> name_that_cannot_exist(std::initializer_list<std::string> paths) {
         for (const std::string& path : paths) {
-            const std::filesystem::path p(path);
-            const std::filesystem::path folder = p.has_parent_path() ? p.parent_path() : ".";
-            long name_max = ::pathconf(folder.c_str(), _PC_NAME_MAX);
-            if (name_max <= 0) name_max = NAME_MAX;
-            long path_max = ::pathconf(folder.c_str(), _PC_PATH_MAX);
-            if (path_max <= 0) path_max = PATH_MAX;
-            if (p.filename().string().size() > static_cast<std::size_t>(name_max) ||
-                path.size() >= static_cast<std::size_t>(path_max))
-                return path;
+            if (!name_fits_file_system(path)) return path;
         }
         return std::nullopt;
     }

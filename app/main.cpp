@@ -9,6 +9,7 @@
 #include "app/command_line.h"
 #include "app/exit_status.h"
 #include "app/process_setup.h"
+#include "platform/console.h"
 
 #ifdef FICHE_WITH_GUI
 #include "app/gui/start_window_main.h"
@@ -37,6 +38,7 @@ int run(int argc, char** argv) {
 // The one place that ends the process and picks its exit status.
 int main(int argc, char** argv) {
     fiche::ignore_broken_pipe();
+    fiche::use_utf8_console();
     int status = fiche::to_int(fiche::ExitStatus::InternalError);
     try {
         status = run(argc, argv);

@@ -4,49 +4,17 @@
 #include <spdlog/pattern_formatter.h>
 
 #include <array>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <string>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <stdexcept>
 
 namespace fiche {
 namespace {
 
 constexpr std::size_t piece_bytes = std::size_t{64} << 10;
 
-std::string open_reason(int error_number) {
-    switch (error_number) {
-        case EACCES:
-        case EPERM: return "geen schrijfrechten";
-        case EROFS: return "de schijf is alleen-lezen";
-        case EISDIR: return "het is een map";
-        case ENXIO: return "het is geen gewoon bestand";
-        case ENOSPC: return "de schijf is vol";
-        default: return std::strerror(error_number);
-    }
-}
-
 }  // namespace
 
-LogFileSink::LogFileSink(const std::filesystem::path& path) {
-    // O_NONBLOCK: opening a named pipe without a reader fails at once
-    // instead of waiting for one; a pipe with a reader is refused below.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0) throw LogFileError(open_reason(errno));
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        throw LogFileError("het is geen gewoon bestand");
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    file_ = ::fdopen(fd, "ab");
-    if (file_ == nullptr) {
-        const int err = errno;
-        ::close(fd);
-        throw LogFileError(open_reason(err));
-    }
+LogFileSink::LogFileSink(std::FILE* file) : file_(file) {
+    if (file_ == nullptr) throw std::logic_error("LogFileSink without a file");
 }
 
 LogFileSink::~LogFileSink() {

@@ -1,7 +1,5 @@
 #pragma once
-// The log file "Fiche28150_log.txt" as an spdlog sink. It opens only a
-// regular file (or makes a new one): a named pipe or a device in its place
-// would block the run or swallow the log. Besides ordinary lines it writes
+// The log file "Fiche28150_log.txt" as an spdlog sink. Besides ordinary lines it writes
 // one line whose value is read in pieces, so that a value as large as the
 // whole declaration is never held in memory to be logged.
 
@@ -29,8 +27,8 @@ public:
 
 class LogFileSink final : public spdlog::sinks::base_sink<spdlog::details::null_mutex> {
 public:
-    // Opens `path` for appending. Throws LogFileError.
-    explicit LogFileSink(const std::filesystem::path& path);
+    // Takes over `file`, open for appending (see open_log_for_appending).
+    explicit LogFileSink(std::FILE* file);
     ~LogFileSink() override;
     LogFileSink(const LogFileSink&) = delete;
     LogFileSink& operator=(const LogFileSink&) = delete;

@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
     const long lines = std::strtol(argv[2], nullptr, 10);
     const int failing_per_thousand = argc > 3 ? std::atoi(argv[3]) : 0;
 
-    lxw_workbook* wb = workbook_new(out.c_str());
+    lxw_workbook* wb = workbook_new(out.string().c_str());
     if (wb == nullptr) return 2;
     lxw_format* date = workbook_add_format(wb);
     format_set_num_format(date, "dd/mm/yyyy");

@@ -1,6 +1,8 @@
 #include "declaration/declaration.h"
 #include "declaration/jsonl_declaration_writer.h"
 
+#include "base/checked_arithmetic.h"
+
 #include <stdexcept>
 
 #include "form/conversions.h"
@@ -66,7 +68,7 @@ void append_opening_records(std::string& out, const GeneralData& general, const 
 
 std::int64_t checked_sum(std::int64_t a, std::int64_t b) {
     std::int64_t sum = 0;
-    if (__builtin_add_overflow(a, b, &sum)) throw AmountOverflow("Het aantal fiches is te groot voor één aangifte.");
+    if (add_overflows(a, b, &sum)) throw AmountOverflow("Het aantal fiches is te groot voor één aangifte.");
     return sum;
 }
 

@@ -1,5 +1,7 @@
 #include "declaration/fiche_record.h"
 
+#include "base/checked_arithmetic.h"
+
 #include <charconv>
 #include <stdexcept>
 #include <string_view>
@@ -72,7 +74,7 @@ FicheAmounts fiche_amounts(const Line& line, std::int64_t row) {
     }
     for (const auto& cents : amounts.cents) {
         if (!cents) continue;
-        if (__builtin_add_overflow(amounts.totaalcontrole, *cents, &amounts.totaalcontrole))
+        if (add_overflows(amounts.totaalcontrole, *cents, &amounts.totaalcontrole))
             throw AmountOverflow(row_prefix(row) +
                                  "het controletotaal f50_2059_totaalcontrole is te groot voor de aangifte.");
     }

@@ -1,5 +1,7 @@
 #include "declaration/line_pass.h"
 
+#include "base/checked_arithmetic.h"
+
 #include "printmerge/print_row.h"
 
 namespace fiche {
@@ -11,13 +13,13 @@ LinePass::LinePass(const TextSink& out, std::string& buffer, const DeclarationWr
 
 void LinePass::line(std::int64_t row, const Line& line) {
     const std::int64_t volgnr = figures_.aantal_lijnen + 1;
-    if (__builtin_add_overflow(figures_.som_volgnummers, volgnr, &figures_.som_volgnummers))
+    if (add_overflows(figures_.som_volgnummers, volgnr, &figures_.som_volgnummers))
         throw AmountOverflow("De som van de volgnummers is te groot voor één aangifte.");
     figures_.aantal_lijnen = volgnr;
 
     buffer_.clear();
     const std::int64_t totaalcontrole = writer_.fiche(buffer_, line, row, volgnr, log_);
-    if (__builtin_add_overflow(figures_.som_totaalcontrole, totaalcontrole, &figures_.som_totaalcontrole))
+    if (add_overflows(figures_.som_totaalcontrole, totaalcontrole, &figures_.som_totaalcontrole))
         throw AmountOverflow("De som van de controletotalen is te groot voor één aangifte.");
     out_(buffer_);
 

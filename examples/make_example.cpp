@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
     try {
         fiche::write_print_template(folder / "28150_GEN_PRINT.xlsx");
     } catch (const fiche::OutputError& e) {
-        std::fprintf(stderr, "%s: %s\n", e.path().c_str(), e.what());
+        std::fprintf(stderr, "%s: %s\n", e.path().string().c_str(), e.what());
         return 2;
     }
     return 0;

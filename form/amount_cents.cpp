@@ -1,5 +1,7 @@
 #include "form/amount_cents.h"
 
+#include "base/checked_arithmetic.h"
+
 #include <cmath>
 
 namespace fiche {
@@ -7,7 +9,7 @@ namespace fiche {
 std::optional<std::int64_t> amount_cents(const CellValue& amount) {
     if (amount.is_integer()) {
         std::int64_t cents = 0;
-        if (__builtin_mul_overflow(amount.as_integer(), std::int64_t{100}, &cents)) return std::nullopt;
+        if (multiply_overflows(amount.as_integer(), std::int64_t{100}, &cents)) return std::nullopt;
         return cents;
     }
     if (!amount.is_real()) return std::nullopt;

@@ -9,6 +9,12 @@
 
 namespace fiche {
 
+#ifdef _WIN32
+// Windows files carry no mode bits: what a new file may be used for comes
+// from its folder's access list, which a renamed file keeps too.
+inline mode_t new_file_mode() { return 0; }
+inline mode_t output_mode_for(const std::filesystem::path&) { return 0; }
+#else
 inline mode_t new_file_mode() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -22,5 +28,6 @@ inline mode_t output_mode_for(const std::filesystem::path& target) {
     if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) return existing.st_mode & 07777;
     return new_file_mode();
 }
+#endif
 
 }  // namespace fiche

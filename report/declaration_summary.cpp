@@ -1,5 +1,7 @@
 #include "report/declaration_summary.h"
 
+#include "base/checked_arithmetic.h"
+
 #include <stdexcept>
 
 #include "report/belgian_amount.h"
@@ -25,7 +27,7 @@ void DeclarationSummary::add_fiche(const std::array<std::optional<std::int64_t>,
     std::array<std::int64_t, 8> next = totals_;
     for (std::size_t i = 0; i < cents.size(); ++i) {
         if (!cents[i]) continue;
-        if (__builtin_add_overflow(next[i], *cents[i], &next[i])) {
+        if (add_overflows(next[i], *cents[i], &next[i])) {
             throw std::overflow_error("DeclarationSummary: total of zone " + std::to_string(summary_amount_zones[i]) +
                                       " leaves 64 bits");
         }

@@ -8,7 +8,7 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libzip-dev zlib1g-dev libisal-dev libexpat1-dev libpugixml-dev libspdlog-dev libfmt-dev
-  libre2-dev libinih-dev libxlsxwriter-dev libgtest-dev
+  libre2-dev libxlsxwriter-dev libgtest-dev
   nlohmann-json3-dev libvalijson-dev
   libxml2-utils python3 python3-openpyxl python3-jsonschema xvfb xauth x11-apps imagemagick
   fonts-liberation2

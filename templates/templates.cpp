@@ -25,7 +25,7 @@ constexpr lxw_row_t first_line_row0 = static_cast<lxw_row_t>(first_line_row - 1)
 
 void write_workbook(const std::filesystem::path& target, const std::function<void(lxw_workbook*)>& build) {
     TemporaryBeside temporary(target);
-    lxw_workbook* workbook = workbook_new(temporary.path().c_str());
+    lxw_workbook* workbook = workbook_new(temporary.path().string().c_str());
     if (workbook == nullptr) throw OutputError(target, "het aanmaken van de werkmap mislukte");
     build(workbook);
     const lxw_error closed = workbook_close(workbook);  // frees the workbook whatever happens

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/file_access.h"
+
 namespace fiche {
 
 ErrorReport::ErrorReport(std::filesystem::path path) : path_(std::move(path)) {}
@@ -27,7 +29,7 @@ void ErrorReport::remove() {
 
 void ErrorReport::append_line(std::string_view line) {
     if (!file_) {
-        file_.reset(std::fopen(path_.c_str(), "ab"));
+        file_.reset(open_file(path_, "ab"));
         if (!file_) throw ReportError(path_, std::strerror(errno));
     }
 #ifdef _WIN32

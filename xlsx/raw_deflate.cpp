@@ -154,8 +154,21 @@ void RawDeflate::finish() {
 }
 
 std::uint32_t crc32_join(std::uint32_t crc_a, std::uint32_t crc_b, std::uint64_t length_b) {
-    static_assert(sizeof(z_off_t) >= 8, "crc32_combine needs 64-bit lengths");
-    return static_cast<std::uint32_t>(crc32_combine(crc_a, crc_b, static_cast<z_off_t>(length_b)));
+    if constexpr (sizeof(z_off_t) >= 8) {
+        return static_cast<std::uint32_t>(crc32_combine(crc_a, crc_b, static_cast<z_off_t>(length_b)));
+    } else {
+        // z_off_t is 32 bits on Windows, and a part can be longer than
+        // 2 GiB. Combining shifts crc_a by the length without any other
+        // change (zlib 1.2.12 on), so the shift goes in pieces that fit: a
+        // zero CRC adds nothing until crc_b joins with the last piece.
+        constexpr std::uint64_t piece = std::uint64_t{1} << 30;
+        uLong crc = crc_a;
+        while (length_b > piece) {
+            crc = crc32_combine(crc, 0, static_cast<z_off_t>(piece));
+            length_b -= piece;
+        }
+        return static_cast<std::uint32_t>(crc32_combine(crc, crc_b, static_cast<z_off_t>(length_b)));
+    }
 }
 
 }  // namespace fiche

@@ -1,10 +1,11 @@
 #include "xlsx/spill_buffer.h"
 
+#include "platform/file_access.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
-#include <unistd.h>
 #include <vector>
 
 namespace fiche {
@@ -19,7 +20,7 @@ void SpillBuffer::fail(const char* what) {
 }
 
 void SpillBuffer::spill() {
-    file_.reset(std::tmpfile());
+    file_.reset(open_anonymous_temporary());
     if (!file_) {
         fail("tijdelijk bestand aanmaken");
         return;
@@ -65,14 +66,11 @@ void SpillBuffer::for_each_chunk(const std::function<void(std::string_view)>& si
         return;
     }
     if (std::fflush(file_.get()) != 0) throw std::runtime_error(std::string("tijdelijk bestand: ") + std::strerror(errno));
-    // pread leaves the stream's position at the end, so appending can go on.
-    const int fd = ::fileno(file_.get());
     std::vector<char> chunk(std::size_t{1} << 20);
     std::uint64_t offset = 0;
     while (offset < size_) {
         const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), size_ - offset));
-        const ssize_t got = ::pread(fd, chunk.data(), want, static_cast<off_t>(offset));
-        if (got < 0 && errno == EINTR) continue;
+        const std::int64_t got = read_at(file_.get(), offset, chunk.data(), want);
         if (got <= 0) throw std::runtime_error(std::string("tijdelijk bestand lezen: ") + std::strerror(got < 0 ? errno : EIO));
         sink(std::string_view(chunk.data(), static_cast<std::size_t>(got)));
         offset += static_cast<std::uint64_t>(got);

@@ -1,5 +1,7 @@
 #include "validation/platform/cell_rules.h"
 
+#include "base/checked_arithmetic.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -65,7 +67,7 @@ std::optional<std::string> written_digits(const CellValue& value, std::size_t pa
 std::optional<std::int64_t> amount_in_cents(const CellValue& value) {
     if (value.is_integer()) {
         std::int64_t cents = 0;
-        if (__builtin_mul_overflow(value.as_integer(), std::int64_t{100}, &cents)) return std::nullopt;
+        if (multiply_overflows(value.as_integer(), std::int64_t{100}, &cents)) return std::nullopt;
         return cents;
     }
     if (!value.is_real()) return std::nullopt;

@@ -6,7 +6,6 @@
 #include <csignal>
 #include <cstring>
 #include <mutex>
-#include <random>
 #include <string>
 #include <unistd.h>
 
@@ -68,15 +67,6 @@ PendingTemporary::PendingTemporary(const std::filesystem::path& path) {
 
 PendingTemporary::~PendingTemporary() {
     if (slot_ >= 0) slots[static_cast<std::size_t>(slot_)].state.store(Free);
-}
-
-std::filesystem::path short_temporary_name(const std::filesystem::path& folder) {
-    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    thread_local std::mt19937 random{std::random_device{}()};
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof letters - 2);
-    std::string name = ".fiche-";
-    for (int i = 0; i < 6; ++i) name += letters[pick(random)];
-    return folder / name;
 }
 
 }  // namespace fiche
