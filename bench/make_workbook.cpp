@@ -1,9 +1,11 @@
 // Writes an input workbook with N lines for the benchmark, the way a
 // spreadsheet program stores one (shared strings, styles, dates as styled
 // serial numbers), with the print-merge template beside it.
-// Usage: bench_make_workbook OUT.xlsx N [FAILING_PER_THOUSAND]
+// Usage: bench_make_workbook OUT.xlsx N [FAILING_PER_THOUSAND [INCOME_YEAR]]
 // With FAILING_PER_THOUSAND > 0 that share of lines carries a fault the
 // validation reports (empty name, amount as text, kind 3, wrong total).
+// INCOME_YEAR (default 2023) goes into the general data: the same lines
+// serve every year's conversion.
 
 #include <xlsxwriter.h>
 
@@ -43,10 +45,26 @@ const struct {
 const char* const companies[] = {"Bouwbedrijf De Toren NV", "Adviesbureau Lambert BV", "Société Générale de Conseil SA",
                                  "Transport Maes & Zonen", "IT-Partners CommV"};
 
-std::string digits(Sequence& seq, int count) {
-    std::string s;
-    for (int i = 0; i < count; ++i) s.push_back(static_cast<char>('0' + seq.below(10)));
-    return s;
+// A national number with the register's check digits (born 1950 to 1999),
+// so that the platform's own checks from 2024 on pass as they do for real
+// workbooks. Made from the line's index, so that no two beneficiaries share
+// one (up to 16 million lines).
+std::string national_number(long index) {
+    const long serial = index % 997 + 1;
+    const long day_index = index / 997;
+    const long long born = (50 + day_index / 336 % 50) * 10000LL + (1 + day_index / 28 % 12) * 100 + (1 + day_index % 28);
+    const long long first_nine = born * 1000 + serial;
+    char text[32];
+    std::snprintf(text, sizeof text, "%09lld%02d", first_nine, 97 - static_cast<int>(first_nine % 97));
+    return text;
+}
+
+// An enterprise number (first digit 0) with its check digits, one per index.
+std::string enterprise_number(long index) {
+    const long long first_eight = 2000000 + index;
+    char text[32];
+    std::snprintf(text, sizeof text, "%08lld%02d", first_eight, 97 - static_cast<int>(first_eight % 97));
+    return text;
 }
 
 struct Sheet {
@@ -56,7 +74,7 @@ struct Sheet {
     void num(lxw_row_t r, lxw_col_t c, double v) { worksheet_write_number(ws, r, c, v, nullptr); }
 };
 
-void write_line(Sheet& s, lxw_row_t r, Sequence& seq, bool failing) {
+void write_line(Sheet& s, lxw_row_t r, long index, Sequence& seq, bool failing) {
     const int kind = seq.below(100);
     const bool legal = kind < 15;
     const bool without_nn = !legal && kind < 25;
@@ -64,11 +82,11 @@ void write_line(Sheet& s, lxw_row_t r, Sequence& seq, bool failing) {
     const auto& town = towns[seq.below(10)];
 
     if (legal) {
-        s.str(r, 0, "0" + digits(seq, 9));
+        s.str(r, 0, enterprise_number(index));
         s.num(r, 2, 2);
         s.str(r, 3, companies[seq.below(5)]);
     } else {
-        if (!without_nn) s.str(r, 0, digits(seq, 11));
+        if (!without_nn) s.str(r, 0, national_number(index));
         s.num(r, 2, 1);
         s.str(r, 3, surnames[seq.below(20)]);
         s.str(r, 4, first_names[seq.below(10)]);
@@ -123,12 +141,13 @@ void write_line(Sheet& s, lxw_row_t r, Sequence& seq, bool failing) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: bench_make_workbook OUT.xlsx N [FAILING_PER_THOUSAND]\n");
+        std::fprintf(stderr, "usage: bench_make_workbook OUT.xlsx N [FAILING_PER_THOUSAND [INCOME_YEAR]]\n");
         return 64;
     }
     const std::filesystem::path out = argv[1];
     const long lines = std::strtol(argv[2], nullptr, 10);
     const int failing_per_thousand = argc > 3 ? std::atoi(argv[3]) : 0;
+    const int income_year = argc > 4 ? std::atoi(argv[4]) : 2023;
 
     lxw_workbook* wb = workbook_new(out.string().c_str());
     if (wb == nullptr) return 2;
@@ -137,7 +156,7 @@ int main(int argc, char** argv) {
     Sheet general{workbook_add_worksheet(wb, "Algemeen"), date};
     Sheet fiches{workbook_add_worksheet(wb, "Fiche28150"), date};
 
-    general.num(2, 2, 2023);
+    general.num(2, 2, income_year);
     general.str(3, 2, "BELCOTST");
     general.num(4, 2, 1);
     general.str(8, 2, "Federatie van Sportclubs vzw");
@@ -145,7 +164,7 @@ int main(int argc, char** argv) {
     general.num(10, 2, 1000);
     general.str(11, 2, "Brussel");
     general.str(12, 2, "021234567");
-    general.str(13, 2, "0412345678");
+    general.str(13, 2, "0412345614");
     general.str(18, 2, "An Janssens");
     general.str(19, 2, "boekhouding@federatie.be");
     general.num(24, 2, 1);
@@ -155,7 +174,7 @@ int main(int argc, char** argv) {
     Sequence seq;
     for (long i = 0; i < lines; ++i) {
         const bool failing = failing_per_thousand > 0 && seq.below(1000) < failing_per_thousand;
-        write_line(fiches, static_cast<lxw_row_t>(4 + i), seq, failing);
+        write_line(fiches, static_cast<lxw_row_t>(4 + i), i, seq, failing);
     }
     if (workbook_close(wb) != LXW_NO_ERROR) return 2;
     fiche::write_print_template(out.parent_path() / "28150_GEN_PRINT.xlsx");

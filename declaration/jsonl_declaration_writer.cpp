@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <optional>
 #include <span>
+#include <tuple>
+#include <utility>
 
 #include "declaration/jsonl/jsonl_writer.h"
+#include "declaration/jsonl/layout_2026.h"
 #include "declaration/jsonl/workbook_mapping.h"
 
 namespace fiche {
@@ -19,6 +22,26 @@ std::vector<CellValue> column_c_of(const GeneralData& general) {
     std::for_each(general_cells.begin(), general_cells.end(), put);
     std::for_each(general_cells_jsonl.begin(), general_cells_jsonl.end(), put);
     return column;
+}
+
+// The failures of the fiche lines' schema check arrive at the end, from
+// their own thread. They go where a check in line order would have put
+// them: among the failures of the line sheet by row, first in their row.
+void merge_checked_lines(jsonl::Failures& failures, jsonl::Failures checked) {
+    if (checked.empty()) return;
+    const auto place = [](const jsonl::Failure& f, bool from_check) {
+        const int sheet_rank = f.sheet == jsonl::general_sheet_index ? 0 : f.sheet == jsonl::line_sheet_index ? 1 : 2;
+        return std::tuple(sheet_rank, f.row, from_check ? 0 : 1);
+    };
+    std::vector<std::pair<jsonl::Failure, bool>> all;
+    all.reserve(failures.size() + checked.size());
+    for (jsonl::Failure& f : failures) all.emplace_back(std::move(f), false);
+    for (jsonl::Failure& f : checked) all.emplace_back(std::move(f), true);
+    std::stable_sort(all.begin(), all.end(), [&place](const auto& a, const auto& b) {
+        return place(a.first, a.second) < place(b.first, b.second);
+    });
+    failures.clear();
+    for (auto& [f, from_check] : all) failures.push_back(std::move(f));
 }
 
 }  // namespace
@@ -80,6 +103,7 @@ void JsonlDeclarationWriter::close(std::string& out, const LinePassFigures& figu
 void JsonlDeclarationWriter::close_to(const std::function<void(std::string_view)>& out,
                                       const LinePassFigures& /*figures*/) const {
     State& s = *state_;
+    merge_checked_lines(s.failures, s.writer.finish_checks());
     for (const auto& [row, key] : s.general.verwijderingen) {
         jsonl::MappedDeletion mapped = s.mapper.map_deletion(key, row);
         if (!mapped.failures.empty()) {

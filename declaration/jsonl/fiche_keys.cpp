@@ -16,14 +16,18 @@ constexpr char field_separator = '\x1f';
 
 }  // namespace
 
-std::string digest_hex(std::string_view text) {
+std::uint64_t digest(std::string_view text) {
     std::uint64_t hash = 14695981039346656037ULL;
     for (const unsigned char c : text) {
         hash ^= c;
         hash *= 1099511628211ULL;
     }
+    return hash;
+}
+
+std::string digest_hex(std::string_view text) {
     char buffer[17];
-    std::snprintf(buffer, sizeof buffer, "%016llx", static_cast<unsigned long long>(hash));
+    std::snprintf(buffer, sizeof buffer, "%016llx", static_cast<unsigned long long>(digest(text)));
     return buffer;
 }
 

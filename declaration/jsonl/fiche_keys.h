@@ -47,7 +47,9 @@ std::string beneficiary_id(const Beneficiary& beneficiary);
 std::string beneficiary_key(std::string_view debtor_cbein, std::string_view id);
 std::string derived_fiche_key(std::string_view debtor_cbein, std::string_view id, int occurrence);
 
-// FNV-1a 64 of `text`, 16 lower-case hex digits.
+// FNV-1a 64 of `text`.
+std::uint64_t digest(std::string_view text);
+// The same as 16 lower-case hex digits.
 std::string digest_hex(std::string_view text);
 
 }  // namespace fiche::jsonl

@@ -26,7 +26,9 @@ std::int64_t cents_of(const FicheZones& z) {
 }  // namespace
 
 JsonlWriter::JsonlWriter(ByteSink sink, SchemaSet& schemas, std::size_t memory_limit)
-    : sink_(std::move(sink)), schemas_(schemas), fiches_(memory_limit) {}
+    : sink_(std::move(sink)), schemas_(schemas), fiches_(memory_limit), line_check_(std::make_unique<LineSchemaCheck>()) {}
+
+JsonlWriter::~JsonlWriter() = default;
 
 void JsonlWriter::require(State state, const char* call) const {
     if (state_ != state) {
@@ -40,11 +42,7 @@ bool JsonlWriter::fits_schema(const nlohmann::json& object, int sheet, std::int6
     if (problems.empty()) {
         return true;
     }
-    std::string message = std::string(what) + " voldoet niet aan het schema " + object.value("$s", "") + ":";
-    for (const auto& problem : problems) {
-        message += " " + problem + ";";
-    }
-    failures.push_back(row_failure(sheet, row, object.value("$s", ""), message));
+    failures.push_back(schema_failure(object, sheet, row, what, problems));
     return false;
 }
 
@@ -85,49 +83,49 @@ Failures JsonlWriter::open(const GeneralData& general) {
 
 Failures JsonlWriter::add_fiche(const Fiche& fiche) {
     require(State::open, "add_fiche");
+    if (checks_finished_) {
+        throw std::logic_error("JsonlWriter::add_fiche called after finish_checks");
+    }
     Failures failures;
 
-    const auto [key, fresh_key] = fiche_keys_.try_emplace(fiche.key, fiche.row);
+    const auto [first_row, fresh_key] = fiche_keys_.try_emplace(fiche.key, fiche.row);
     if (!fresh_key) {
         failures.push_back(Failure{line_sheet_index, fiche.row, pos_fiche_sleutel, "fiche_sleutel", fiche.key,
                                    {"rij " + std::to_string(fiche.row) + ": sleutel " + fiche.key + " komt ook voor op rij " +
-                                    std::to_string(key->second) + "; elke sleutel mag maar eenmaal in de aangifte staan"}});
+                                    std::to_string(first_row) + "; elke sleutel mag maar eenmaal in de aangifte staan"}});
         return failures;
     }
 
-    const std::string fiche_line =
-        checked_text(fiche_object(fiche, contact_key_, debtor_key_), line_sheet_index, fiche.row, "de fiche", failures);
+    // The lines are judged against their schemas on the check's thread;
+    // what it finds comes back from finish_checks().
+    nlohmann::json fiche_line_object = fiche_object(fiche, contact_key_, debtor_key_);
+    const std::string fiche_line = text_of(fiche_line_object, line_sheet_index, fiche.row, "de fiche", failures);
     if (!failures.empty()) {
         return failures;
     }
 
     // A beneficiary met before is judged by its text alone: the same text
-    // passed its schema on its first row.
-    const nlohmann::json resource = beneficiary_object(fiche.beneficiary);
+    // was judged against its schema on its first row.
+    nlohmann::json resource = beneficiary_object(fiche.beneficiary);
     const std::string resource_text = text_of(resource, line_sheet_index, fiche.row, "de verkrijger", failures);
     if (!failures.empty()) {
         return failures;
     }
-    const std::string digest = digest_hex(resource_text);
-    std::string resource_line;
-    const auto seen = beneficiaries_.find(fiche.beneficiary.key);
-    if (seen == beneficiaries_.end()) {
-        if (!fits_schema(resource, line_sheet_index, fiche.row, "de verkrijger", failures)) {
-            return failures;
-        }
-        beneficiaries_.emplace(fiche.beneficiary.key, SeenBeneficiary{fiche.row, digest});
-        resource_line = resource_text;
-    } else if (seen->second.digest != digest) {
+    const std::uint64_t text_digest = digest(resource_text);
+    const auto [seen, first_time] =
+        beneficiaries_.try_emplace(fiche.beneficiary.key, SeenBeneficiary{fiche.row, text_digest});
+    if (!first_time && seen.digest != text_digest) {
         failures.push_back(row_failure(line_sheet_index, fiche.row, "verkrijger",
                                        "dezelfde verkrijger (" + fiche.beneficiary.key + ") staat ook op rij " +
-                                           std::to_string(seen->second.row) +
+                                           std::to_string(seen.row) +
                                            " maar met andere gegevens; geef hem op elke rij dezelfde naam, adres en "
                                            "identificatie"));
         return failures;
     }
-
-    if (!resource_line.empty()) {
-        sink_(resource_line);
+    line_check_->add(fiche.row, "de fiche", std::move(fiche_line_object));
+    if (first_time) {
+        line_check_->add(fiche.row, "de verkrijger", std::move(resource));
+        sink_(resource_text);
         ++summary_.resource_lines;
     }
     fiches_.append(fiche_line);
@@ -147,10 +145,29 @@ Failures JsonlWriter::add_deletion(const Deletion& deletion) {
     return failures;
 }
 
+Failures JsonlWriter::finish_checks() {
+    require(State::open, "finish_checks");
+    if (checks_finished_) {
+        throw std::logic_error("JsonlWriter::finish_checks called twice");
+    }
+    Failures failures = line_check_->finish();
+    checks_finished_ = true;
+    checked_lines_failed_ = !failures.empty();
+    return failures;
+}
+
 WriterSummary JsonlWriter::close() {
     require(State::open, "close");
+    if (!checks_finished_) {
+        throw std::logic_error("JsonlWriter::close called before finish_checks");
+    }
     state_ = State::closed;
-    fiches_.replay(sink_);
+    if (checked_lines_failed_) {
+        // A fiche line failed its schema: none of them is written.
+        summary_.fiche_lines = 0;
+    } else {
+        fiches_.replay(sink_);
+    }
     if (!deletions_.empty()) {
         sink_(deletions_);
         deletions_.clear();

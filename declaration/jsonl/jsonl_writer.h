@@ -15,17 +15,23 @@
 // walk over the lines, with every reference pointing backwards, and the
 // memory it takes is bounded by the limit plus one key per beneficiary.
 //
-// Every line is judged against its official schema before it is written; a
-// line that fails is not written and comes back as a failure naming its row.
+// Every line is judged against its official schema. The contact and the
+// declaring party are judged at once: when they fail, nothing is written.
+// The fiche and beneficiary lines are judged on a thread of their own
+// (line_schema_check.h): their failures come back from finish_checks(),
+// called before close(), and when there are any, close() writes no fiche
+// line at all; a beneficiary line may have gone to the sink meanwhile.
 // A failure means the declaration must not be used: the caller writes the
 // sink's bytes to a temporary file and keeps it only when no call failed.
 
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <unordered_map>
 
 #include "declaration/jsonl/declaration_2026.h"
 #include "declaration/jsonl/failure.h"
+#include "declaration/jsonl/line_schema_check.h"
+#include "declaration/jsonl/key_table.h"
 #include "declaration/jsonl/schema_check.h"
 #include "declaration/jsonl/spill_file.h"
 
@@ -45,6 +51,7 @@ public:
     // `sink` receives the file's bytes in order; it may throw (the writer
     // leaves the exception to the caller). `schemas` must outlive the writer.
     JsonlWriter(ByteSink sink, SchemaSet& schemas, std::size_t memory_limit = default_memory_limit);
+    ~JsonlWriter();
 
     // The contact and the declaring party. Called once, first.
     Failures open(const GeneralData& general);
@@ -57,7 +64,12 @@ public:
     // A key to delete, written after the fiches.
     Failures add_deletion(const Deletion& deletion);
 
-    // Appends the fiches and the deletions; the writer is done.
+    // Waits for the schema check of the fiche and beneficiary lines; its
+    // failures in row order. Called once, after the last add_fiche.
+    Failures finish_checks();
+
+    // Appends the fiches (none when finish_checks found a failure) and the
+    // deletions; the writer is done.
     WriterSummary close();
 
 private:
@@ -69,7 +81,7 @@ private:
 
     struct SeenBeneficiary {
         std::int64_t row = 0;
-        std::string digest;  // of its line, to tell a different beneficiary with the same key
+        std::uint64_t digest = 0;  // of its line, to tell a different beneficiary with the same key
     };
 
     ByteSink sink_;
@@ -78,10 +90,13 @@ private:
     std::string deletions_;
     std::string contact_key_;
     std::string debtor_key_;
-    std::unordered_map<std::string, SeenBeneficiary> beneficiaries_;
-    std::unordered_map<std::string, std::int64_t> fiche_keys_;
+    KeyTable<SeenBeneficiary> beneficiaries_;
+    KeyTable<std::int64_t> fiche_keys_;
     WriterSummary summary_;
     State state_ = State::fresh;
+    bool checks_finished_ = false;
+    bool checked_lines_failed_ = false;
+    std::unique_ptr<LineSchemaCheck> line_check_;  // last: its thread stops first
 };
 
 }  // namespace fiche::jsonl

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/file_access.h"
+
 namespace fiche::jsonl {
 
 SpillFile::SpillFile(std::size_t memory_limit) : memory_limit_(memory_limit) {}
@@ -16,7 +18,7 @@ void SpillFile::append(std::string_view text) {
 
 void SpillFile::move_buffer_to_disk() {
     if (!file_) {
-        file_.reset(std::tmpfile());
+        file_.reset(open_anonymous_temporary());
         if (!file_) {
             throw SpillError("tijdelijk bestand kan niet aangemaakt worden");
         }

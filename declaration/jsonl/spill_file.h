@@ -1,7 +1,8 @@
 #pragma once
 // Text kept aside while a file is being written, to be appended to it later:
 // in memory up to a limit, beyond it in an anonymous temporary file that the
-// system removes when it is closed (also when the process ends at once).
+// system removes when it is closed (also when the process ends at once); on
+// Windows in the user's temporary folder.
 
 #include <cstdio>
 #include <functional>

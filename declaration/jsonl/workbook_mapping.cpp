@@ -365,13 +365,13 @@ Failures check_line_2026(std::span<const CellValue> line, std::int64_t row, std:
 LineMapper::LineMapper(std::string debtor_cbein) : debtor_cbein_(std::move(debtor_cbein)) {}
 
 bool LineMapper::claim(const std::string& key, Origin origin, int column, const CellValue& value, Failures& failures) {
-    const auto [it, fresh] = keys_.try_emplace(key, origin);
+    const auto [first, fresh] = keys_.try_emplace(key, origin);
     if (fresh) {
         return true;
     }
-    std::string where = "rij " + std::to_string(it->second.row);
-    if (it->second.sheet != origin.sheet) {
-        where += " van " + sheet_name(it->second.sheet);
+    std::string where = "rij " + std::to_string(first.row);
+    if (first.sheet != origin.sheet) {
+        where += " van " + sheet_name(first.sheet);
     }
     failures.push_back(Failure{origin.sheet, origin.row, column, origin.sheet == line_sheet_index ? "fiche_sleutel" : "verwijder_sleutel",
                                value_text(value),
@@ -385,7 +385,7 @@ MappedFiche LineMapper::map_line(std::span<const CellValue> line, std::int64_t r
     Fiche& fiche = mapped.fiche;
     if (!fiche.own_key) {
         const std::string id = beneficiary_id(fiche.beneficiary);
-        fiche.key = derived_fiche_key(debtor_cbein_, id, ++derived_count_[id]);
+        fiche.key = derived_fiche_key(debtor_cbein_, id, ++derived_count_.try_emplace(id, 0).first);
         if (utf8_length(fiche.key) > max_key_length) {
             mapped.failures.push_back(Failure{line_sheet_index, row, pos_fiche_sleutel, "fiche_sleutel", "None",
                                               {"cel " + cell_name(pos_fiche_sleutel, row) +

@@ -14,10 +14,10 @@
 #include <cstdint>
 #include <span>
 #include <string>
-#include <unordered_map>
 
 #include "declaration/jsonl/declaration_2026.h"
 #include "declaration/jsonl/failure.h"
+#include "declaration/jsonl/key_table.h"
 #include "base/cell_value.h"
 
 namespace fiche::jsonl {
@@ -74,8 +74,8 @@ private:
     bool claim(const std::string& key, Origin origin, int column, const CellValue& value, Failures& failures);
 
     std::string debtor_cbein_;
-    std::unordered_map<std::string, Origin> keys_;
-    std::unordered_map<std::string, int> derived_count_;  // beneficiary ID -> lines with a derived key
+    KeyTable<Origin> keys_;
+    KeyTable<int> derived_count_;  // beneficiary ID -> lines with a derived key
 };
 
 }  // namespace fiche::jsonl

@@ -256,6 +256,11 @@ const FailureCase failure_cases[] = {
          l[0][pos_f50_2065_werkelijkbetaaldb] = CellValue::real(1250.505);
      },
      "cel O5: bedrag mag hoogstens twee decimalen"},
+    {"negative_amount",
+     [](GeneralData&, std::vector<Line>& l) {
+         l[0][pos_f50_2063_kosten] = CellValue::real(-10.0);
+     },
+     "een negatief bedrag is niet toegelaten"},
     {"duplicate_key",
      [](GeneralData&, std::vector<Line>& l) {
          l[0][pos_key] = CellValue::text("dubbel");

@@ -43,6 +43,7 @@ Written write_declaration(const std::vector<CellValue>& general, const std::vect
         keep(fiche.failures);
         keep(writer.add_fiche(fiche.fiche));
     }
+    keep(writer.finish_checks());
     for (std::size_t i = 0; i < deletions.size(); ++i) {
         MappedDeletion deletion = mapper.map_deletion(deletions[i], static_cast<std::int64_t>(i) + deletion_first_row);
         keep(deletion.failures);

@@ -40,29 +40,33 @@ protected:
     JsonlWriter writer_{[this](std::string_view b) { bytes_.append(b); }, schemas_};
 };
 
-TEST_F(WriterTest, ALineThatBreaksItsSchemaIsAFailureNamingItsRowAndIsNotWritten) {
+TEST_F(WriterTest, LinesThatBreakTheirSchemaAreFailuresNamingTheirRowsAndNoFicheIsWritten) {
+    // The lines are judged on the check's thread: the failures come at the
+    // end, in row order, and then no fiche line is written (the caller
+    // refuses the whole declaration).
     ASSERT_TRUE(writer_.open(general()).empty());
-    Fiche bad = fiche_at(7, "f7", "p7");
-    bad.beneficiary.address.country = "15";
-    const Failures failures = writer_.add_fiche(bad);
-    ASSERT_EQ(failures.size(), 1u);
+    Fiche bad_beneficiary = fiche_at(7, "f7", "p7");
+    bad_beneficiary.beneficiary.address.country = "15";
+    EXPECT_TRUE(writer_.add_fiche(bad_beneficiary).empty());
+    Fiche negative = fiche_at(8, "f8", "p8");
+    negative.zones.costs = -1;
+    EXPECT_TRUE(writer_.add_fiche(negative).empty());
+    EXPECT_TRUE(writer_.add_fiche(fiche_at(9, "f9", "p9")).empty());
+
+    const Failures failures = writer_.finish_checks();
+    ASSERT_EQ(failures.size(), 2u);
     EXPECT_EQ(failures[0].sheet, 1);
     EXPECT_EQ(failures[0].row, 7);
     EXPECT_EQ(failures[0].column, whole_row);
     EXPECT_TRUE(failures[0].messages[0].starts_with("rij 7: de verkrijger voldoet niet aan het schema urn:r:d:p:1:"))
         << failures[0].messages[0];
-
-    Fiche negative = fiche_at(8, "f8", "p8");
-    negative.zones.costs = -1;
-    const Failures second = writer_.add_fiche(negative);
-    ASSERT_EQ(second.size(), 1u);
-    EXPECT_TRUE(second[0].messages[0].starts_with("rij 8: de fiche voldoet niet aan het schema urn:f:d:2026:50:2:"));
+    EXPECT_EQ(failures[1].row, 8);
+    EXPECT_TRUE(failures[1].messages[0].starts_with("rij 8: de fiche voldoet niet aan het schema urn:f:d:2026:50:2:"))
+        << failures[1].messages[0];
 
     const WriterSummary summary = writer_.close();
     EXPECT_EQ(summary.fiche_lines, 0);
-    EXPECT_EQ(bytes_.find("f7"), std::string::npos);
-    EXPECT_EQ(bytes_.find("p7"), std::string::npos);
-    EXPECT_EQ(bytes_.find("f8"), std::string::npos);
+    for (const char* key : {"f7", "f8", "f9"}) EXPECT_EQ(bytes_.find(key), std::string::npos) << key;
 }
 
 TEST_F(WriterTest, AnUnusableDeclaringPartyWritesNothing) {
@@ -85,6 +89,7 @@ TEST_F(WriterTest, OneResourcePerBeneficiaryAndADifferentOneUnderTheSameKeyIsRef
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures[0].row, 9);
     EXPECT_NE(failures[0].messages[0].find("staat ook op rij 5 maar met andere gegevens"), std::string::npos);
+    EXPECT_TRUE(writer_.finish_checks().empty());
     const WriterSummary summary = writer_.close();
     EXPECT_EQ(summary.resource_lines, 3);
     EXPECT_EQ(summary.fiche_lines, 2);
@@ -113,6 +118,9 @@ TEST_F(WriterTest, CallsOutOfOrderFailLoudly) {
     EXPECT_THROW(writer_.close(), std::logic_error);
     ASSERT_TRUE(writer_.open(general()).empty());
     EXPECT_THROW(writer_.open(general()), std::logic_error);
+    EXPECT_THROW(writer_.close(), std::logic_error);  // before the checks are finished
+    EXPECT_TRUE(writer_.finish_checks().empty());
+    EXPECT_THROW(writer_.add_fiche(fiche_at(5, "f5", "p")), std::logic_error);
     writer_.close();
     EXPECT_THROW(writer_.add_deletion(Deletion{2, "x"}), std::logic_error);
 }
