@@ -24,7 +24,6 @@
 #include <fstream>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 #include <zip.h>
 
@@ -32,7 +31,8 @@
 #include "xlsx/background_deflate.h"
 #include "platform/output_error.h"
 #include "xlsx/package_xml_scan.h"
-#include "xlsx/cell_reference.h"
+#include "xlsx/part_splice.h"
+#include "xlsx/stored_entries.h"
 #include "xlsx/relationships.h"
 #include "xlsx/sheet_limits.h"
 #include "xlsx/raw_deflate.h"
@@ -72,31 +72,6 @@ struct ZipFileCloser {
     void operator()(zip_file_t* f) const { zip_fclose(f); }
 };
 
-// One entry of the template, in the package's own order.
-struct TemplateEntry {
-    zip_uint64_t index = 0;
-    std::string name;
-    std::uint16_t method = 8;
-    std::uint32_t crc = 0;
-    std::uint64_t size = 0;
-    std::uint64_t compressed_size = 0;
-    std::int64_t mtime = 0;
-};
-
-// The range the sheet covers once rows up to `last_row` are in columns A to
-// AH: the template's own range widened, or A1:AH{last_row} when it has none
-// that can be read.
-std::string widened_dimension(std::string_view ref, std::int64_t last_row) {
-    const auto colon = ref.find(':');
-    const auto first = parse_cell_reference(ref.substr(0, colon));
-    const auto end = colon == std::string_view::npos ? first : parse_cell_reference(ref.substr(colon + 1));
-    const std::int64_t first_row = first && end ? first->row : 1;
-    const int end_column = first && end ? end->column : 1;
-    const std::int64_t end_row = first && end ? end->row : 1;
-    return "A" + std::to_string(first_row) + ":" + column_letters(std::max(end_column, print_row_slots)) +
-           std::to_string(std::max(end_row, last_row));
-}
-
 std::string compress_whole(std::string_view text, std::uint32_t& crc) {
     std::string out;
     RawDeflate deflate([&out](std::string_view block) { out.append(block); });
@@ -112,7 +87,7 @@ struct PrintMergeWorkbook::Impl {
     std::filesystem::path template_path;
     std::string package;  // the template file; libzip reads from it
     std::unique_ptr<zip_t, ArchiveCloser> archive;
-    std::vector<TemplateEntry> entries;
+    std::vector<StoredEntry> entries;
 
     zip_uint64_t sheet_index = 0;
     std::string sheet_xml;
@@ -145,7 +120,7 @@ struct PrintMergeWorkbook::Impl {
         return static_cast<zip_uint64_t>(index);
     }
 
-    const TemplateEntry& entry_at(zip_uint64_t index) const {
+    const StoredEntry& entry_at(zip_uint64_t index) const {
         for (const auto& e : entries)
             if (e.index == index) return e;
         throw std::logic_error("PrintMergeWorkbook: unknown entry index");
@@ -153,7 +128,7 @@ struct PrintMergeWorkbook::Impl {
 
     // Reads an entry whole, decompressed; libzip checks its CRC at the end.
     std::string read_entry(zip_uint64_t index, std::uint64_t cap) const {
-        const TemplateEntry& e = entry_at(index);
+        const StoredEntry& e = entry_at(index);
         if (e.size > cap) refuse("onderdeel " + e.name + " is te groot");
         std::unique_ptr<zip_file_t, ZipFileCloser> file(zip_fopen_index(archive.get(), index, 0));
         if (!file) refuse("onderdeel " + e.name + " kan niet gelezen worden (" + zip_message() + ")");
@@ -198,49 +173,11 @@ struct PrintMergeWorkbook::Impl {
         }
     }
 
-    static std::string lower_ascii(std::string text) {
-        for (char& c : text)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        return text;
-    }
-
     void list_entries() {
-        const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
-        if (count <= 0) refuse("het zip-pakket is leeg");
-        // Part names ignore letter case: of two entries for one part, a
-        // program would show another than the one the rows go into.
-        std::unordered_map<std::string, std::string> names;
-        constexpr zip_uint64_t needed = ZIP_STAT_NAME | ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC |
-                                        ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
-        for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
-            zip_stat_t st;
-            zip_stat_init(&st);
-            if (zip_stat_index(archive.get(), i, 0, &st) != 0 || (st.valid & needed) != needed) {
-                refuse("het zip-pakket is beschadigd (" + zip_message() + ")");
-            }
-            TemplateEntry e;
-            e.index = i;
-            e.name = st.name;
-            // The copy writes every entry under its name again; a zip name
-            // field holds 1 to 65,535 bytes (one of NUL bytes reads as empty).
-            if (e.name.empty() || e.name.size() > 0xFFFF) {
-                refuse("het zip-pakket bevat een onderdeel zonder geldige naam");
-            }
-            if (const auto [kept, fresh] = names.emplace(lower_ascii(e.name), e.name); !fresh) {
-                refuse(kept->second == e.name ? "het onderdeel " + e.name + " staat twee keer in het zip-pakket"
-                                              : "de onderdelen " + kept->second + " en " + e.name +
-                                                    " zijn op hoofdletters na gelijk");
-            }
-            if (st.encryption_method != ZIP_EM_NONE) refuse("onderdeel " + e.name + " is versleuteld");
-            if (st.comp_method != ZIP_CM_STORE && st.comp_method != ZIP_CM_DEFLATE) {
-                refuse("onderdeel " + e.name + " gebruikt een onbekende compressiemethode");
-            }
-            e.method = static_cast<std::uint16_t>(st.comp_method);
-            e.crc = st.crc;
-            e.size = st.size;
-            e.compressed_size = st.comp_size;
-            e.mtime = (st.valid & ZIP_STAT_MTIME) ? static_cast<std::int64_t>(st.mtime) : 0;
-            entries.push_back(std::move(e));
+        try {
+            entries = list_stored_entries(archive.get());
+        } catch (const StoredEntryError& e) {
+            refuse(e.what());
         }
     }
 
@@ -279,92 +216,6 @@ struct PrintMergeWorkbook::Impl {
                 if (styles.cell_xfs) row_style.date_style = styles.cell_xf_count;
             }
         }
-    }
-
-    // The template's sheet text before and after the rows, with <dimension>
-    // widened to cover them.
-    void sheet_head_and_tail(std::string& head, std::string& tail) const {
-        const std::string_view xml(sheet_xml);
-        const TagSpan& data = sheet.sheet_data;
-        const std::size_t split = data.self_closing ? data.offset : sheet.sheet_data_end;
-        const std::string_view before = xml.substr(0, split);
-
-        head.clear();
-        const bool widen = appended > 0 && sheet.dimension && sheet.dimension->offset < data.offset;
-        if (widen) {
-            const TagSpan& dim = *sheet.dimension;
-            head.append(before.substr(0, dim.offset));
-            head += '<';
-            head += sheet.dimension_prefix;
-            head += "dimension ref=\"";
-            head += widened_dimension(sheet.dimension_ref, sheet.last_row + appended);
-            head += dim.self_closing ? "\"/>" : "\">";
-            head.append(before.substr(dim.offset + dim.length));
-        } else {
-            head.append(before);
-        }
-
-        tail.clear();
-        if (data.self_closing) {
-            // <sheetData/> opens here and closes after the rows.
-            head += '<' + sheet.prefix + "sheetData>";
-            tail += "</" + sheet.prefix + "sheetData>";
-            tail.append(xml.substr(data.offset + data.length));
-        } else {
-            tail.append(xml.substr(split));
-        }
-    }
-
-    // The styles part with one <xf> for dates appended to cellXfs.
-    std::string styles_with_date_style() const {
-        const TagSpan& tag = *styles.cell_xfs;
-        const std::string& p = styles.cell_xfs_prefix;
-        std::string xf = '<' + p + "xf numFmtId=\"" + std::to_string(builtin_date_format) + "\"";
-        if (styles.has_font) xf += " fontId=\"0\"";
-        if (styles.has_fill) xf += " fillId=\"0\"";
-        if (styles.has_border) xf += " borderId=\"0\"";
-        if (styles.has_cell_style_xf) xf += " xfId=\"0\"";
-        xf += " applyNumberFormat=\"1\"/>";
-
-        const std::string open = '<' + p + "cellXfs count=\"" + std::to_string(styles.cell_xf_count + 1) + "\">";
-        const std::string_view xml(styles_xml);
-        std::string out;
-        out.reserve(xml.size() + open.size() + xf.size() + 16);
-        out.append(xml.substr(0, tag.offset));
-        out += open;
-        if (tag.self_closing) {
-            out += xf;
-            out += "</" + p + "cellXfs>";
-            out.append(xml.substr(tag.offset + tag.length));
-        } else {
-            out.append(xml.substr(tag.offset + tag.length, styles.cell_xfs_end - tag.offset - tag.length));
-            out += xf;
-            out.append(xml.substr(styles.cell_xfs_end));
-        }
-        return out;
-    }
-
-    void copy_raw(const TemplateEntry& e, ZipWriter& zip, const std::filesystem::path& target) const {
-        ZipEntryHeader h;
-        h.name = e.name;
-        h.method = e.method;
-        h.crc32 = e.crc;
-        h.compressed_size = e.compressed_size;
-        h.uncompressed_size = e.size;
-        to_dos_time(e.mtime, h.dos_time, h.dos_date);
-        zip.begin_entry(h);
-        std::unique_ptr<zip_file_t, ZipFileCloser> file(zip_fopen_index(archive.get(), e.index, ZIP_FL_COMPRESSED));
-        if (!file) throw OutputError(target, "sjabloon lezen: " + zip_message());
-        std::vector<char> buffer(std::size_t{1} << 16);
-        std::uint64_t done = 0;
-        while (done < e.compressed_size) {
-            const std::uint64_t want = std::min<std::uint64_t>(buffer.size(), e.compressed_size - done);
-            const zip_int64_t got = zip_fread(file.get(), buffer.data(), want);
-            if (got <= 0) throw OutputError(target, std::string("sjabloon lezen: ") + zip_file_strerror(file.get()));
-            zip.write_data(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
-            done += static_cast<std::uint64_t>(got);
-        }
-        zip.end_entry();
     }
 };
 
@@ -456,9 +307,9 @@ std::unique_ptr<AtomicFile> PrintMergeWorkbook::prepare(const std::filesystem::p
     rows_deflate.sync_flush();
     if (m.compressed_rows.failure()) throw OutputError(target, *m.compressed_rows.failure());
 
-    std::string head_text;
-    std::string tail_text;
-    m.sheet_head_and_tail(head_text, tail_text);
+    const SheetAroundRows around = split_sheet_for_rows(m.sheet_xml, m.sheet, m.appended, print_row_slots);
+    const std::string& head_text = around.head;
+    const std::string& tail_text = around.tail;
     std::string head;
     RawDeflate head_deflate([&head](std::string_view block) { head.append(block); });
     head_deflate.write(head_text);
@@ -475,14 +326,14 @@ std::unique_ptr<AtomicFile> PrintMergeWorkbook::prepare(const std::filesystem::p
     std::string styles_compressed;
     std::uint32_t styles_crc = 0;
     if (restyle) {
-        styles_text = m.styles_with_date_style();
+        styles_text = styles_with_number_format_style(m.styles_xml, m.styles, builtin_date_format);
         styles_compressed = compress_whole(styles_text, styles_crc);
     }
 
     auto prepared = std::make_unique<AtomicFile>(target);
     AtomicFile& file = *prepared;
     ZipWriter zip([&file](std::string_view bytes) { file.write(bytes); });
-    for (const TemplateEntry& e : m.entries) {
+    for (const StoredEntry& e : m.entries) {
         if (e.index == m.sheet_index) {
             ZipEntryHeader h;
             h.name = e.name;
@@ -514,7 +365,7 @@ std::unique_ptr<AtomicFile> PrintMergeWorkbook::prepare(const std::filesystem::p
             zip.write_data(styles_compressed);
             zip.end_entry();
         } else {
-            m.copy_raw(e, zip, target);
+            copy_stored_entry(m.archive.get(), e, zip, target, "sjabloon lezen");
         }
     }
     zip.finish();

@@ -158,7 +158,7 @@ class MarkedCopy {
 public:
     MarkedCopy(const std::filesystem::path& workbook, const std::filesystem::path& target)
         : workbook_file_(workbook), target_(target), source_(workbook) {
-        for (const SourceEntry& entry : source_.entries()) names_.insert(lower(entry.name));
+        for (const StoredEntry& entry : source_.entries()) names_.insert(lower(entry.name));
     }
 
     void build(const std::vector<MarkedFailure>& failures) {
@@ -510,7 +510,7 @@ private:
         const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
         AtomicFile file(target_);
         ZipWriter zip([&file](std::string_view bytes) { file.write(bytes); });
-        for (const SourceEntry& entry : source_.entries()) {
+        for (const StoredEntry& entry : source_.entries()) {
             const auto changed = replaced_.find(lower(entry.name));
             if (changed != replaced_.end()) write_text_entry(zip, entry.name, changed->second, now);
             else source_.copy_entry(entry, zip, target_);

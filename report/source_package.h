@@ -9,22 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "xlsx/stored_entries.h"
 #include "xlsx/zip_writer.h"
 #include "xlsx/xlsx_package.h"
 
 struct zip;
 
 namespace fiche {
-
-struct SourceEntry {
-    std::uint64_t index = 0;
-    std::string name;
-    std::uint16_t method = 8;
-    std::uint32_t crc = 0;
-    std::uint64_t size = 0;
-    std::uint64_t compressed_size = 0;
-    std::int64_t mtime = 0;
-};
 
 class SourcePackage {
 public:
@@ -34,11 +25,11 @@ public:
     SourcePackage(const SourcePackage&) = delete;
     SourcePackage& operator=(const SourcePackage&) = delete;
 
-    const std::vector<SourceEntry>& entries() const { return entries_; }
+    const std::vector<StoredEntry>& entries() const { return entries_; }
     const XlsxPackage& parts() const { return parts_; }
 
     // Writes `entry` unchanged into `zip`; throws OutputError naming `target`.
-    void copy_entry(const SourceEntry& entry, ZipWriter& zip, const std::filesystem::path& target) const;
+    void copy_entry(const StoredEntry& entry, ZipWriter& zip, const std::filesystem::path& target) const;
 
 private:
     struct ArchiveCloser {
@@ -46,7 +37,7 @@ private:
     };
     XlsxPackage parts_;
     std::unique_ptr<zip, ArchiveCloser> archive_;
-    std::vector<SourceEntry> entries_;
+    std::vector<StoredEntry> entries_;
 };
 
 }  // namespace fiche
