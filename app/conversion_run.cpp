@@ -12,7 +12,7 @@
 #include "app/run_note.h"
 #include "platform/atomic_file.h"
 #include "form/conversions.h"
-#include "declaration/declaration.h"
+#include "declaration/xml/xml_declaration.h"
 #include "declaration/declaration_writer.h"
 #include "declaration/jsonl_declaration_writer.h"
 #include "app/declaration_refusal.h"

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "declaration/fiche_record.h"
+#include "declaration/xml/fiche_record.h"
 
 namespace fiche {
 

@@ -4,21 +4,36 @@
 // counts and totals. The line pass drives a writer without knowing its
 // format; which writer a year gets is the form's choice (FormYear).
 //
-// The implementations: the Belcotax XML document (declaration.h) and the JSON
-// Lines of the renewed platform (jsonl_declaration_writer.h); make_declaration_writer
-// picks one by the year's format.
+// The implementations: the Belcotax XML document (xml/xml_declaration.h) and
+// the JSON Lines of the renewed platform (jsonl_declaration_writer.h);
+// make_declaration_writer picks one by the year's format.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "base/debug_log.h"
 #include "form/form_layout.h"
 #include "form/form_year.h"
+#include "printmerge/print_row.h"
 
 namespace fiche {
+
+// Receives the document text piece by piece.
+using TextSink = std::function<void(std::string_view)>;
+
+// Receives the print row of each line, right after its fiche record.
+using PrintRowSink = std::function<void(const Lijn&)>;
+
+// An amount, a control total or a sum that does not fit 64 bits: the
+// declaration cannot carry it. The message is Dutch and names the row.
+class AmountOverflow : public std::runtime_error {
+public:
+    explicit AmountOverflow(const std::string& message) : std::runtime_error(message) {}
+};
 
 // The three figures the line pass hands to the closing records.
 struct LinePassFigures {

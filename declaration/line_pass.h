@@ -6,8 +6,7 @@
 
 #include <string>
 
-#include "declaration/declaration.h"
-#include "declaration/fiche_record.h"
+#include "declaration/declaration_writer.h"
 
 namespace fiche {
 

@@ -1,4 +1,4 @@
-#include "declaration/declaration.h"
+#include "declaration/xml/xml_declaration.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "declaration/fiche_record.h"
+#include "declaration/xml/fiche_record.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "declaration/declaration.h"
+#include "declaration/xml/xml_declaration.h"
 #include "tests/declaration/declaration_test_sheet.h"
 
 namespace fiche {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "declaration/declaration.h"
+#include "declaration/xml/xml_declaration.h"
 #include "tests/declaration/declaration_test_sheet.h"
 #include "tests/support/temp_folder.h"
 

@@ -3,6 +3,7 @@
 // comes out of finish(), and a worker dropped half-way stops.
 
 #include "declaration/line_pass_worker.h"
+#include "declaration/xml/xml_declaration.h"
 
 #include <gtest/gtest.h>
 

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "declaration/declaration.h"
+#include "declaration/xml/xml_declaration.h"
 #include "printmerge/print_merge_workbook.h"
 #include "printmerge/print_row.h"
 #include "tests/support/temp_folder.h"

@@ -1,5 +1,4 @@
-#include "declaration/declaration.h"
-#include "declaration/jsonl_declaration_writer.h"
+#include "declaration/xml/xml_declaration.h"
 
 #include "base/checked_arithmetic.h"
 
@@ -7,7 +6,7 @@
 
 #include "form/conversions.h"
 #include "declaration/line_pass.h"
-#include "declaration/xml_text.h"
+#include "declaration/xml/xml_text.h"
 #include "xlsx/utf8.h"
 
 namespace fiche {
@@ -127,17 +126,6 @@ std::int64_t XmlDeclarationWriter::fiche(std::string& out, const Line& line, std
 
 void XmlDeclarationWriter::close(std::string& out, const LinePassFigures& figures) const {
     append_closing_records(out, general_, figures);
-}
-
-std::unique_ptr<DeclarationWriter> make_declaration_writer(const FormYear& form, const GeneralData& general,
-                                                           const std::string& v0011_aanmaakdatum) {
-    switch (form.declaration_format) {
-        case DeclarationFormat::belcotax_xml:
-            return std::make_unique<XmlDeclarationWriter>(general, v0011_aanmaakdatum);
-        case DeclarationFormat::json_lines:
-            return std::make_unique<JsonlDeclarationWriter>(general);
-    }
-    throw std::logic_error("geen schrijver voor dit aangifteformaat");
 }
 
 LinePassFigures write_declaration(const TextSink& out, const GeneralData& general,

@@ -8,33 +8,18 @@
 
 #include <cstdint>
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "declaration/declaration_writer.h"
-#include "declaration/fiche_record.h"
-#include "printmerge/print_row.h"
+#include "declaration/xml/fiche_record.h"
 #include "base/debug_log.h"
 #include "form/input_workbook.h"
 
 namespace fiche {
 
-// Receives the document text piece by piece.
-using TextSink = std::function<void(std::string_view)>;
-
-// Receives the print row of each line, right after its fiche record.
-using PrintRowSink = std::function<void(const Lijn&)>;
-
-// An amount, a control total or a sum that does not fit 64 bits: the
-// declaration cannot carry it. The message is Dutch and names the row.
-class AmountOverflow : public std::runtime_error {
-public:
-    explicit AmountOverflow(const std::string& message) : std::runtime_error(message) {}
-};
-
 // The document's parts apart, for a caller that runs the line pass itself
-// (LinePass in output/line_pass.h): write_declaration is these two around
+// (LinePass in declaration/line_pass.h): write_declaration is these two around
 // the line pass. The closing records throw AmountOverflow.
 void write_opening_records(const TextSink& out, const GeneralData& general, const std::string& v0011_aanmaakdatum);
 void write_closing_records(const TextSink& out, const GeneralData& general, const LinePassFigures& figures);

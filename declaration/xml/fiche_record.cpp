@@ -1,4 +1,4 @@
-#include "declaration/fiche_record.h"
+#include "declaration/xml/fiche_record.h"
 
 #include "base/checked_arithmetic.h"
 
@@ -8,8 +8,8 @@
 
 #include "form/amount_cents.h"
 #include "form/conversions.h"
-#include "declaration/declaration.h"
-#include "declaration/xml_text.h"
+#include "declaration/xml/xml_declaration.h"
+#include "declaration/xml/xml_text.h"
 
 namespace fiche {
 namespace {

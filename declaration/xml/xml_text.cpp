@@ -1,4 +1,4 @@
-#include "declaration/xml_text.h"
+#include "declaration/xml/xml_text.h"
 
 #include <charconv>
 
