@@ -25,6 +25,12 @@ void show_errors_with_marked_copy(const std::string& workbook, const std::vector
     std::string reason;
     try {
         write_marked_workbook(workbook, failures, target);
+    } catch (const MarkedCopyTooLarge& e) {
+        dialogs.error(title, text);
+        dialogs.information(gemarkeerd_titel, std::string("Er is geen gemarkeerd werkboek aangemaakt: ") + e.what() +
+                                                  ". De fouten staan in " + error_report_name +
+                                                  "; begin bij de eerste, zoveel fouten hebben meestal één oorzaak.");
+        return;
     } catch (const std::exception& e) {
         // Whatever stopped the copy, the run's outcome is the report's.
         reason = e.what();

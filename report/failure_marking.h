@@ -12,10 +12,14 @@ namespace fiche {
 
 MarkedFailure marked_failure(const Failure& failure);
 
-// Keeps every failure it receives, in the order recorded (the report's order).
+// Keeps the failures it receives, in the order recorded (the report's order):
+// every one up to one more than a marked copy takes, so that a run with a
+// million failures does not hold them all for a copy that will not be made.
 class MarkedFailureList final : public FailureSink {
 public:
-    void failure(const Failure& failure) override { failures_.push_back(marked_failure(failure)); }
+    void failure(const Failure& failure) override {
+        if (failures_.size() <= max_marked_failures) failures_.push_back(marked_failure(failure));
+    }
     const std::vector<MarkedFailure>& failures() const { return failures_; }
     bool empty() const { return failures_.empty(); }
 

@@ -45,6 +45,13 @@ constexpr const char* vml_type = "application/vnd.openxmlformats-officedocument.
 constexpr const char* styles_type = "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml";
 constexpr const char* overview_sheet_name = "Fouten";
 
+// A count as a Belgian reader writes it: 10000 as "10.000".
+std::string with_thousands(std::size_t count) {
+    std::string digits = std::to_string(count);
+    for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ".");
+    return digits;
+}
+
 // A styles part for a workbook that has none: one font, the two reserved
 // fills, one border and the default cell style.
 constexpr const char* minimal_styles =
@@ -201,7 +208,7 @@ public:
         for (const auto& [part, sheet_work] : work) {
             std::set<std::int64_t> rows;
             for (const CellAt& at : sheet_work.cells) rows.insert(at.first);
-            std::string xml = source_.parts().read_part(part, PartKind::Worksheet);
+            std::string xml = read_sheet(part);
             SheetLayout layout = guarded(workbook_file_, part, [&] { return scan_sheet_layout(xml, rows); });
             auto& styles_here = cell_styles[part] = existing_styles(layout, sheet_work.cells);
             for (const auto& [at, style] : styles_here) used_styles.insert(style);
@@ -386,12 +393,22 @@ private:
         return rels.add("vmlDrawing", file_of(drawing_part));
     }
 
+    // A sheet read whole to be spliced, within the copy's limit.
+    std::string read_sheet(const std::string& part) const {
+        const std::uint64_t size = source_.parts().part_size(part);
+        if (size > max_marked_sheet_bytes) {
+            throw MarkedCopyTooLarge("het blad " + part + " is uitgepakt " + std::to_string(size >> 20) +
+                                     " MiB groot, te groot om het gemarkeerd te kopiëren");
+        }
+        return source_.parts().read_part(part, PartKind::Worksheet);
+    }
+
     // The overview becomes the active sheet, so no other sheet may stay selected
     // (two selected tabs would group the sheets).
     void deselect_other_sheets(const std::map<std::string, std::pair<std::string, SheetLayout>>& done) {
         for (const SheetEntry& sheet : worksheets_) {
             if (done.count(sheet.part) != 0 || replaced_.count(lower(sheet.part)) != 0) continue;
-            const std::string xml = source_.parts().read_part(sheet.part, PartKind::Worksheet);
+            const std::string xml = read_sheet(sheet.part);
             const auto data = xml.find("sheetData");
             if (xml.substr(0, data).find("tabSelected") == std::string::npos) continue;
             const SheetLayout layout = guarded(workbook_file_, sheet.part, [&] { return scan_sheet_layout(xml, {}); });
@@ -549,6 +566,9 @@ std::filesystem::path marked_workbook_path(const std::filesystem::path& workbook
 
 void write_marked_workbook(const std::filesystem::path& workbook, const std::vector<MarkedFailure>& failures,
                            const std::filesystem::path& target) {
+    if (failures.size() > max_marked_failures) {
+        throw MarkedCopyTooLarge("het werkboek heeft meer dan " + with_thousands(max_marked_failures) + " fouten");
+    }
     MarkedCopy copy(workbook, target);
     copy.build(failures);
 }

@@ -10,7 +10,9 @@
 // spliced or edited; the overview sheet and the comment parts are added.
 
 #include <cstdint>
+#include <cstddef>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
@@ -37,13 +39,29 @@ struct MarkedFailure {
     std::vector<std::string> messages;  // Dutch
 };
 
+// What a marked copy holds at most. Beyond these a copy would take hundreds
+// of megabytes to make and would hardly open in a spreadsheet program, while
+// a workbook with so many failures has one cause to mend, found from the
+// first lines of the error report.
+inline constexpr std::size_t max_marked_failures = 10'000;
+inline constexpr std::uint64_t max_marked_sheet_bytes = std::uint64_t{64} << 20;  // one sheet's XML, inflated
+
+// A copy that is not made because the workbook is beyond those limits; the
+// message, in Dutch, says which.
+class MarkedCopyTooLarge : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // "<folder>/<name>_FOUTEN.xlsx" for "<folder>/<name>.<ext>".
 std::filesystem::path marked_workbook_path(const std::filesystem::path& workbook);
 
 // Writes the marked copy of `workbook` to `target` atomically (a temporary
-// file beside it, renamed over it when complete). Throws InputError when the
-// workbook cannot be read as a package and OutputError when the target
-// cannot be written; the target is then left as it was.
+// file beside it, renamed over it when complete). Throws MarkedCopyTooLarge
+// for more than max_marked_failures failures or a sheet to mark of more
+// than max_marked_sheet_bytes, InputError when the workbook cannot be read
+// as a package and OutputError when the target cannot be written; the target
+// is then left as it was.
 void write_marked_workbook(const std::filesystem::path& workbook, const std::vector<MarkedFailure>& failures,
                            const std::filesystem::path& target);
 

@@ -250,6 +250,16 @@ bool XlsxPackage::contains(std::string_view part) const {
     return locate(part) >= 0;
 }
 
+std::uint64_t XlsxPackage::part_size(std::string_view part) const {
+    const std::int64_t index = locate(part);
+    if (index < 0) throw_damaged(file_, part_text(part) + " ontbreekt");
+    zip_stat_t stat;
+    if (zip_stat_index(archive_.get(), static_cast<zip_uint64_t>(index), 0, &stat) != 0 ||
+        (stat.valid & ZIP_STAT_SIZE) == 0)
+        throw_damaged_package(file_, part_text(part) + " heeft geen leesbare grootte");
+    return stat.size;
+}
+
 PartReader XlsxPackage::open_part(std::string_view part, PartKind kind) const {
     const std::int64_t index = locate(part);
     if (index < 0) throw_damaged(file_, part_text(part) + " ontbreekt");

@@ -82,6 +82,10 @@ public:
     // The whole part as bytes.
     std::string read_part(std::string_view part, PartKind kind) const;
 
+    // The size `part` declares once inflated. Throws InputError when the
+    // part is missing or its size cannot be read.
+    std::uint64_t part_size(std::string_view part) const;
+
 private:
     struct ArchiveCloser {
         void operator()(zip* archive) const;

@@ -171,6 +171,24 @@ TEST_F(MarkedWorkbookRunTest, AMarkedCopyThatCannotBeWrittenLeavesStatusAndRepor
     EXPECT_NE(test::read_file(folder / error_report_name).find("f2013_naam"), std::string::npos);
 }
 
+TEST_F(MarkedWorkbookRunTest, MoreFailuresThanACopyTakesGiveTheReportAndANoticeInsteadOfACopy) {
+    Line broken = test::valid_natural_person_line();
+    broken[pos_f2013_naam] = CellValue();
+    test::write_input_workbook(input, test::valid_general_data(),
+                               std::vector<Line>(max_marked_failures + 1, broken));
+
+    ASSERT_EQ(run(true), ExitStatus::ValidationErrors);
+    EXPECT_FALSE(fs::exists(marked));
+    EXPECT_TRUE(dialogs.marked_workbooks.empty());
+    ASSERT_GE(dialogs.boxes.size(), 2u);
+    EXPECT_EQ(dialogs.boxes[dialogs.boxes.size() - 2],
+              (test::ShownBox{"error", fouten_gevonden_titel, fouten_gevonden_tekst}));
+    EXPECT_EQ(dialogs.boxes.back().text,
+              "Er is geen gemarkeerd werkboek aangemaakt: het werkboek heeft meer dan 10.000 fouten. De fouten staan "
+              "in Fische28150_ERROR.txt; begin bij de eerste, zoveel fouten hebben meestal één oorzaak.");
+    EXPECT_EQ(dialogs.pauses, 1);
+}
+
 // Sums of the workbook's amount columns, read by openpyxl and added up as
 // decimals, written the Belgian way; one line per zone in summary order.
 std::vector<std::string> zone_sums_by_openpyxl(const fs::path& workbook) {

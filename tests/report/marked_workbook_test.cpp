@@ -7,6 +7,7 @@
 #include "report/marked_workbook.h"
 #include "tests/report/marked_workbook_fixture.h"
 #include "tests/report/python_tools.h"
+#include "tests/support/raw_xlsx.h"
 #include "tests/support/temp_folder.h"
 #include "xlsx/input_error.h"
 #include "xlsx/reader_errors.h"
@@ -198,6 +199,44 @@ TEST(MarkedWorkbookFailure, ATargetThatCannotBeWrittenIsReportedWithItsPath) {
         ADD_FAILURE() << "no OutputError";
     } catch (const OutputError& e) {
         EXPECT_EQ(e.path(), target);
+    }
+    EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+TEST(MarkedWorkbookLimits, MoreFailuresThanACopyTakesLeaveAnEarlierCopyAsItWas) {
+    const TempFolder folder;
+    test::write_fixture_workbook(folder / "fiches.xlsx");
+    const auto target = marked_workbook_path(folder / "fiches.xlsx");
+    test::write_file(target, "vorige kopie");
+    const std::vector<MarkedFailure> failures(max_marked_failures + 1,
+                                              MarkedFailure{1, {{5, 3}}, "f2013_naam", "None", {"Leeg."}});
+    try {
+        write_marked_workbook(folder / "fiches.xlsx", failures, target);
+        ADD_FAILURE() << "no MarkedCopyTooLarge";
+    } catch (const MarkedCopyTooLarge& e) {
+        EXPECT_STREQ(e.what(), "het werkboek heeft meer dan 10.000 fouten");
+    }
+    EXPECT_EQ(test::read_file(target), "vorige kopie");
+}
+
+TEST(MarkedWorkbookLimits, ASheetTooLargeToSpliceIsNamedAndNothingIsWritten) {
+    const TempFolder folder;
+    // A line sheet just over the limit once inflated (it deflates to little).
+    std::string rows;
+    const std::string row_text = "<row r=\"5\"><c r=\"D5\" t=\"inlineStr\"><is><t>Peeters</t></is></c></row>";
+    while (rows.size() <= max_marked_sheet_bytes) rows += row_text;
+    test::RawWorkbook workbook;
+    workbook.line_sheet_data = rows;
+    test::write_raw_xlsx(folder / "groot.xlsx", workbook);
+    const auto target = folder / "groot_FOUTEN.xlsx";
+    const std::vector<MarkedFailure> failures{{1, {{5, 3}}, "f2013_naam", "Peeters", {"Naam en voornaam horen apart."}}};
+    try {
+        write_marked_workbook(folder / "groot.xlsx", failures, target);
+        ADD_FAILURE() << "no MarkedCopyTooLarge";
+    } catch (const MarkedCopyTooLarge& e) {
+        EXPECT_NE(std::string(e.what()).find("het blad xl/worksheets/sheet2.xml is uitgepakt 64 MiB groot"),
+                  std::string::npos)
+            << e.what();
     }
     EXPECT_FALSE(std::filesystem::exists(target));
 }
