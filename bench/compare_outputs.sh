@@ -6,8 +6,12 @@
 # Compared: the declaration byte for byte except its creation date line, the
 # error reports byte for byte, the print-merge workbook part by part
 # (unzipped, so the zip's own timestamps do not count), and the exit statuses
-# and terminal output of every run.
-# Environment: BUILD_DIR (default build-bench), COMPARE_DATA (default /tmp/fiche28150-compare).
+# and terminal output of every run. The print-merge rows are also dumped cell
+# by cell as openpyxl reads them (value and type): with
+# COMPARE_PRINT=cells only that dump is compared, not the parts' bytes, for a
+# change that writes the same cells in other XML.
+# Environment: BUILD_DIR (default build-bench), COMPARE_DATA (default
+# /tmp/fiche28150-compare), COMPARE_PRINT (bytes, the default, or cells).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${BUILD_DIR:-$root/build-bench}"
@@ -56,6 +60,11 @@ run_all() {
       if [ -f "$print" ]; then
         mkdir -p "$target/print" && (cd "$target/print" && unzip -q "$print")
         unzip -Z1 "$print" >"$target/print-entries.txt"
+        /usr/bin/python3 - "$print" >"$target/print-cells.txt" <<'PY'
+import sys, openpyxl
+for row in openpyxl.load_workbook(sys.argv[1], read_only=True).worksheets[0].iter_rows(values_only=True):
+    print("\t".join(f"{type(v).__name__}:{v!r}" for v in row))
+PY
       fi
     done
   done
@@ -67,7 +76,9 @@ if [ "$mode" = keep ]; then
   echo "reference kept in $data/reference"
 else
   run_all "$data/current"
-  if diff -r "$data/reference" "$data/current" >"$data/diff.txt"; then
+  excluded=()
+  if [ "${COMPARE_PRINT:-bytes}" = cells ]; then excluded=(-x print); fi
+  if diff -r "${excluded[@]}" "$data/reference" "$data/current" >"$data/diff.txt"; then
     echo "outputs identical to the reference"
   else
     echo "outputs differ from the reference: see $data/diff.txt" >&2

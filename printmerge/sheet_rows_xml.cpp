@@ -78,6 +78,15 @@ std::size_t decode_utf8(std::string_view text, std::size_t i, std::uint32_t& cod
     return length;
 }
 
+// Whether a reader could drop or fold some of the text's white space without
+// xml:space="preserve": white space at either end, a tab or a line break.
+// Most texts have none, and the attribute is a fifth of a print row's bytes.
+bool needs_space_preserved(std::string_view text) {
+    const auto is_space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    if (text.empty() || is_space(text.front()) || is_space(text.back())) return true;
+    return text.find_first_of("\t\n\r") != std::string_view::npos;
+}
+
 bool needs_care(unsigned char c) { return c < 0x20 || c >= 0x80 || c == '&' || c == '<' || c == '>' || c == '_'; }
 
 // Column letters of the 34 slots, built once.
@@ -131,7 +140,7 @@ struct CellWriter {
         open_tag("is");
         out += '<';
         out += style.prefix;
-        out += "t xml:space=\"preserve\">";
+        out += needs_space_preserved(text) ? "t xml:space=\"preserve\">" : "t>";
         append_cell_text(out, text);
         close_tag("t");
         close_tag("is");

@@ -59,8 +59,12 @@ ParsedRow parse_row(const std::string& row_xml, const std::string& prefix) {
         if (const auto v = c.child((prefix + "v").c_str())) text += v.text().get();
         if (const auto is = c.child((prefix + "is").c_str())) {
             const auto t = is.child((prefix + "t").c_str());
-            EXPECT_STREQ(t.attribute("xml:space").value(), "preserve");
-            text += t.text().get();
+            // White space at an end survives a reader only when preserved.
+            const std::string value = t.text().get();
+            if (!value.empty() && (value.front() == ' ' || value.back() == ' ')) {
+                EXPECT_STREQ(t.attribute("xml:space").value(), "preserve") << value;
+            }
+            text += value;
         }
         out.cells[c.attribute("r").value()] = text;
     }
