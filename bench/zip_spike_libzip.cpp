@@ -1,12 +1,15 @@
 #include "bench/zip_spike_libzip.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <csignal>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "bench/zip_spike_seekable_file.h"
 
@@ -14,15 +17,41 @@ namespace zip_spike {
 namespace {
 
 // The first sheet: deflated bytes that libzip must take as they are.
+// zip_close asks for 8 KiB at a time; the rows are read from their file in
+// pieces of 1 MiB, as the own writer reads them, so that the comparison is
+// of the zip writing alone.
 struct SheetSource {
+    static constexpr std::size_t read_ahead = std::size_t{1} << 20;
+
     explicit SheetSource(const SheetEntry& sheet_entry, const SheetFault& sheet_fault)
-        : entry(sheet_entry), reader(sheet_entry), fault(sheet_fault) {
+        : entry(sheet_entry), reader(sheet_entry), fault(sheet_fault), buffer(read_ahead) {
         zip_error_init(&error);
     }
     ~SheetSource() { zip_error_fini(&error); }
+
+    void open() {
+        reader.rewind();
+        position = filled = taken = 0;
+    }
+    std::size_t read(char* destination, std::size_t capacity) {
+        if (taken == filled) {
+            filled = reader.read(buffer.data(), buffer.size());
+            taken = 0;
+        }
+        const std::size_t n = std::min(capacity, filled - taken);
+        std::memcpy(destination, buffer.data() + taken, n);
+        taken += n;
+        position += n;
+        return n;
+    }
+
     const SheetEntry& entry;
     SheetEntryReader reader;
     SheetFault fault;
+    std::vector<char> buffer;
+    std::size_t filled = 0;
+    std::size_t taken = 0;
+    std::uint64_t position = 0;  // bytes handed to libzip
     zip_error_t error;
 };
 
@@ -46,9 +75,9 @@ zip_int64_t sheet_source(void* userdata, void* data, zip_uint64_t length, zip_so
             st->mtime = static_cast<time_t>(source.entry.mtime);
             return sizeof(zip_stat_t);
         }
-        case ZIP_SOURCE_OPEN: source.reader.rewind(); return 0;
+        case ZIP_SOURCE_OPEN: source.open(); return 0;
         case ZIP_SOURCE_READ:
-            if (source.reader.position() >= source.fault.at_byte) {
+            if (source.position >= source.fault.at_byte) {
                 if (source.fault.kind == SheetFault::Kind::kill) std::raise(SIGKILL);
                 if (source.fault.kind == SheetFault::Kind::read_error) {
                     zip_error_set(&source.error, ZIP_ER_READ, EIO);
@@ -56,7 +85,7 @@ zip_int64_t sheet_source(void* userdata, void* data, zip_uint64_t length, zip_so
                 }
             }
             try {
-                return static_cast<zip_int64_t>(source.reader.read(static_cast<char*>(data), length));
+                return static_cast<zip_int64_t>(source.read(static_cast<char*>(data), length));
             } catch (const std::exception&) {
                 zip_error_set(&source.error, ZIP_ER_READ, EIO);
                 return -1;
