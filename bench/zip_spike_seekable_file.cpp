@@ -46,17 +46,13 @@ void SeekableAtomicFile::discard() noexcept {
 
 void SeekableAtomicFile::write(std::string_view bytes) {
     if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) fail("write", errno);
-    size_ = std::max<std::uint64_t>(size_, tell());
+    position_ += bytes.size();
+    size_ = std::max(size_, position_);
 }
 
 void SeekableAtomicFile::seek(std::uint64_t offset) {
     if (::fseeko(file_, static_cast<off_t>(offset), SEEK_SET) != 0) fail("seek", errno);
-}
-
-std::uint64_t SeekableAtomicFile::tell() const {
-    const off_t at = ::ftello(file_);
-    if (at < 0) fail("tell", errno);
-    return static_cast<std::uint64_t>(at);
+    position_ = offset;
 }
 
 void SeekableAtomicFile::commit() {

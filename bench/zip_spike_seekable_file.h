@@ -27,7 +27,7 @@ public:
 
     void write(std::string_view bytes);
     void seek(std::uint64_t offset);
-    std::uint64_t tell() const;
+    std::uint64_t tell() const { return position_; }
     std::uint64_t size() const { return size_; }
 
     // Flush, fsync, link under a short name beside the target, rename over it.
@@ -41,6 +41,7 @@ private:
     std::unique_ptr<char[]> buffer_;
     std::FILE* file_ = nullptr;
     int fd_ = -1;
+    std::uint64_t position_ = 0;  // kept here: ftello would ask the system every time
     std::uint64_t size_ = 0;
 };
 
