@@ -30,15 +30,18 @@ void TerminalProgress::writing(std::string_view workbook) { show(writing_text(wo
 void TerminalProgress::finished() {
     if (shown_width_ > 0) err_ << ('\r' + std::string(shown_width_, ' ') + '\r') << std::flush;
     shown_width_ = 0;
+    shown_.clear();
     last_shown_.reset();
 }
 
 void TerminalProgress::show(const std::string& text) {
+    if (shown_width_ > 0 && text == shown_) return;  // the terminal shows it already
     const std::size_t width = characters_in(text);
     // Blanks over what a longer line before it left behind.
     const std::string line = '\r' + text + std::string(shown_width_ > width ? shown_width_ - width : 0, ' ');
     err_ << line << std::flush;
     shown_width_ = std::max(width, shown_width_);
+    shown_ = text;
     last_shown_ = clock_();
 }
 

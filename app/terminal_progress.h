@@ -11,6 +11,7 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/run_progress.h"
 
@@ -35,6 +36,7 @@ private:
     std::ostream& err_;
     const Clock clock_;
     std::optional<std::chrono::steady_clock::time_point> last_shown_;
+    std::string shown_;            // the text on the terminal now
     std::size_t shown_width_ = 0;  // characters of the line on the terminal now; 0 when there is none
 };
 
