@@ -66,9 +66,8 @@ void QtRunProgress::make_dialog() {
     dialog_->setAutoClose(false);
     dialog_->setAutoReset(false);
     dialog_->setMinimumWidth(420);
-    // The button and closing the dialog emit canceled; Escape rejects it.
+    // The button, Escape and closing the dialog all emit canceled.
     QObject::connect(dialog_.get(), &QProgressDialog::canceled, [this] { cancelled_ = true; });
-    QObject::connect(dialog_.get(), &QDialog::rejected, [this] { cancelled_ = true; });
 }
 
 }  // namespace fiche
