@@ -92,10 +92,11 @@ TEST(QtRunProgressTest, AppearsAfterASecondWithTheRowsOutOfTheLastRowThenTheWrit
     progress.finished();
 }
 
-TEST(QtRunProgressTest, AnnulerenAndEscapeCancel) {
+TEST(QtRunProgressTest, AnnulerenEscapeAndClosingCancel) {
     const std::function<void(QProgressDialog*)> ways[] = {
         [](QProgressDialog* dialog) { QTest::mouseClick(cancel_button_of(dialog), Qt::LeftButton); },
         [](QProgressDialog* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); },
+        [](QProgressDialog* dialog) { dialog->close(); },
     };
     for (const auto& cancel : ways) {
         FakeClock time;
