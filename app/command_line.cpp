@@ -11,6 +11,7 @@
 #include "app/input_choice.h"
 #include "app/run_settings.h"
 #include "app/terminal_dialogs.h"
+#include "app/terminal_progress.h"
 #include "form/form_year.h"
 #include "platform/output_error.h"
 #include "templates/templates.h"
@@ -33,8 +34,11 @@ constexpr const char* usage_text =
     "JAAR is het inkomstenjaar van de aangifte (zonder --year: 2023).\n"
     "\n"
     "Afsluitcodes: 0 omgezet (of gecontroleerd zonder fouten), 1 fouten in het werkboek,\n"
-    "2 een uitvoerbestand kon niet geschreven worden, 3 invoer onbruikbaar, 64 verkeerd gebruik,\n"
-    "69 geen beeldscherm voor het startvenster, 70 interne fout, 74 standaarduitvoer niet schrijfbaar.\n";
+    "2 een uitvoerbestand kon niet geschreven worden, 3 invoer onbruikbaar,\n"
+    "4 geannuleerd (de knop Annuleren van het voortgangsvenster), 64 verkeerd gebruik,\n"
+    "69 geen beeldscherm voor het startvenster, 70 interne fout, 74 standaarduitvoer niet schrijfbaar.\n"
+    "\n"
+    "convert en check tonen hun voortgang op de standaardfout wanneer die een terminal is.\n";
 
 int usage_error(std::ostream& err, const std::string& why) {
     err << why << "\n\n" << usage_text;
@@ -112,7 +116,8 @@ int convert(const std::string& filename, bool check_only, int income_year, std::
     request.loglevel = settings.loglevel;
     request.check_only = check_only;
     request.income_year = income_year;
-    return to_int(run_conversion(request, dialogs, settings.log));
+    const std::unique_ptr<RunProgress> progress = progress_on(err);
+    return to_int(run_conversion(request, dialogs, settings.log, *progress));
 }
 
 int write_templates(const std::string& folder, bool overwrite, int income_year, std::ostream& out,

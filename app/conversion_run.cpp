@@ -9,6 +9,8 @@
 #include <optional>
 
 #include "app/input_choice.h"
+#include "app/progress_along_lines.h"
+#include "app/progress_closing_dialogs.h"
 #include "app/run_note.h"
 #include "platform/atomic_file.h"
 #include "form/conversions.h"
@@ -49,6 +51,17 @@ std::string jsonl_where_it_goes(const std::string& jsonl_file) {
            "inkomstenjaar 2026 aanvaardt. Laad het op in de nieuwe toepassing (\"bestand opladen\", aangemeld met "
            "het ondernemingsnummer van de schuldenaar) of verstuur het via haar bulkinterface. Wie het eerst wil "
            "proberen, verstuurt het als testzending.";
+}
+
+// A cancelled run leaves nothing of its own: its error report and warnings
+// would list the lines read before the stop and pass for the whole list.
+// The reports of an earlier run went at the start of this one, as always.
+void forget_cancelled_run(const std::string& filename, const DebugLog& log) {
+    const std::string folder = folder_of(filename);
+    std::error_code ignored;
+    std::filesystem::remove(path_in(folder, error_report_name), ignored);
+    std::filesystem::remove(path_in(folder, platform::warnings_report_name), ignored);
+    log.debug("Conversie geannuleerd door de gebruiker: %s", filename);
 }
 
 std::string without_extension(const std::string& filename) {
@@ -170,8 +183,9 @@ private:
 // The run's stages after the workbook and the template are open.
 class Run {
 public:
-    Run(const ConversionRequest& request, UserDialogs& dialogs, const DebugLog& log)
-        : request_(request), dialogs_(dialogs), log_(log), path_(folder_of(request.filename)) {}
+    // `dialogs` must put the progress away before each box (ProgressClosingDialogs).
+    Run(const ConversionRequest& request, UserDialogs& dialogs, const DebugLog& log, RunProgress& progress)
+        : request_(request), dialogs_(dialogs), log_(log), progress_(progress), path_(folder_of(request.filename)) {}
 
     ExitStatus execute() {
         const DateTime now = request_.now ? *request_.now : local_now();
@@ -225,10 +239,16 @@ public:
 
         ErrorReport report(path_in(path_, error_report_name));
         SummaryAlongValidation summary(report);
+        const std::optional<std::int64_t> claimed_last_row = workbook->declared_last_row();
+        ProgressAlongLines read(progress_, request_.filename, claimed_last_row);
         if (request_.check_only) {
-            const LinesThen counted(*workbook, [&](std::int64_t row, const Line& line) { summary.line(row, line); });
+            const LinesThen counted(*workbook, [&](std::int64_t row, const Line& line) {
+                summary.line(row, line);
+                read.line(row);
+            });
             if (const auto status = validate(form, general, aanmaakdatum, counted, report)) return *status;
-            if (const ExitStatus format = check_declaration_format(form, general, aanmaakdatum, *workbook, report);
+            if (const ExitStatus format =
+                    check_declaration_format(form, general, aanmaakdatum, *workbook, claimed_last_row, report);
                 format != ExitStatus::Converted)
                 return format;
             if (const std::string note = run_note(form.income_year, warnings_.lines_written(), warnings_.path());
@@ -244,6 +264,7 @@ public:
         const LinesThen lines(*workbook, [&](std::int64_t row, const Line& line) {
             along.line(row, line);
             summary.line(row, line);
+            read.line(row);
         });
         if (const auto status = validate(form, general, aanmaakdatum, lines, report)) return *status;
         return write_outputs([&]() -> AtomicFile& { return along.finish(); }, *print_workbook, xml_file, print_file,
@@ -281,6 +302,9 @@ private:
             dialogs_.information(onbruikbaar_titel, e.what());
             return ExitStatus::InputUnusable;
         }
+        // The report is complete; the marked copy is the last thing to write.
+        progress_.writing(request_.filename);
+        stop_if_cancelled(progress_);
         show_errors_with_marked_copy(request_.filename, marked.failures(), fouten_gevonden_titel,
                                      fouten_gevonden_tekst, dialogs_);
         dialogs_.pause_after_error();
@@ -322,6 +346,11 @@ private:
     ExitStatus write_outputs(const std::function<AtomicFile&()>& build_declaration, PrintMergeWorkbook& print_workbook,
                              const std::string& xml_file, const std::string& print_file,
                              const std::vector<std::string>& summary, ErrorReport& report) {
+        // Cancelling is heard between the steps up to the first renaming;
+        // from there on the run completes, so that the two outputs always
+        // belong together.
+        progress_.writing(request_.filename);
+        stop_if_cancelled(progress_);
         AtomicFile* declaration = nullptr;
         try {
             declaration = &build_declaration();
@@ -338,6 +367,8 @@ private:
             return ExitStatus::InputUnusable;
         }
 
+        progress_.writing(request_.filename);
+        stop_if_cancelled(progress_);
         std::unique_ptr<AtomicFile> print;
         try {
             print_workbook.check_can_save(print_file);
@@ -345,6 +376,8 @@ private:
         } catch (const OutputError& e) {
             return output_failed(print_file, e);
         }
+        progress_.writing(request_.filename);
+        stop_if_cancelled(progress_);
         try {
             declaration->commit();
         } catch (const OutputError& e) {
@@ -383,8 +416,10 @@ private:
     // A check of a JSON Lines year goes on to what the format itself
     // refuses: the declaration is built and thrown away.
     ExitStatus check_declaration_format(const FormYear& form, const GeneralData& general,
-                                        const std::string& aanmaakdatum, const LineSheet& lines, ErrorReport& report) {
+                                        const std::string& aanmaakdatum, const LineSheet& lines,
+                                        std::optional<std::int64_t> claimed_last_row, ErrorReport& report) {
         if (form.declaration_format != DeclarationFormat::json_lines) return ExitStatus::Converted;
+        ProgressAlongLines read_again(progress_, request_.filename, claimed_last_row);
         try {
             const std::unique_ptr<DeclarationWriter> writer = make_declaration_writer(form, general, aanmaakdatum);
             std::string discarded;
@@ -393,6 +428,7 @@ private:
             lines.for_each_line([&](std::int64_t row, const Line& line) {
                 discarded.clear();
                 writer->fiche(discarded, line, row, ++volgnr, log_);
+                read_again.line(row);
             });
             writer->close_to([](std::string_view) {}, LinePassFigures{});
         } catch (const DeclarationRefused& e) {
@@ -407,6 +443,7 @@ private:
     const ConversionRequest& request_;
     UserDialogs& dialogs_;
     const DebugLog& log_;
+    RunProgress& progress_;
     const std::string path_;
     // The platform's checks for a year that weighs them as warnings, one
     // report line each; an earlier file goes before the pass.
@@ -426,11 +463,26 @@ std::string print_merge_path_for(const std::string& filename) {
     return without_extension(filename) + "_GEN_PRINT.xlsx";
 }
 
-ExitStatus run_conversion(const ConversionRequest& request, UserDialogs& dialogs, const DebugLog& log) {
-    Run run(request, dialogs, log);
-    const ExitStatus status = run.execute();
+ExitStatus run_conversion(const ConversionRequest& request, UserDialogs& dialogs, const DebugLog& log,
+                          RunProgress& progress) {
+    ExitStatus status = ExitStatus::Cancelled;
+    ProgressClosingDialogs boxes(dialogs, progress);
+    try {
+        // Gone before the handler runs: the reports it was writing are
+        // closed and the outputs' temporary files removed.
+        Run run(request, boxes, log, progress);
+        status = run.execute();
+    } catch (const RunCancelled&) {
+        forget_cancelled_run(request.filename, log);
+    }
+    progress.finished();
     log.flush();
     return status;
+}
+
+ExitStatus run_conversion(const ConversionRequest& request, UserDialogs& dialogs, const DebugLog& log) {
+    NoProgress nobody_watches;
+    return run_conversion(request, dialogs, log, nobody_watches);
 }
 
 }  // namespace fiche

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/exit_status.h"
+#include "app/run_progress.h"
 #include "app/user_dialogs.h"
 #include "form/form_year.h"
 #include "base/cell_value.h"
@@ -31,6 +32,14 @@ struct ConversionRequest {
     int income_year = default_income_year;
 };
 
+// `progress` hears how far the run has come, from this thread, and may
+// cancel it: the run then stops at its next line or writing step, replaces
+// no file of an earlier run, removes the report it was writing (a partial
+// list would pass for the whole one) and returns ExitStatus::Cancelled
+// without a box.
+ExitStatus run_conversion(const ConversionRequest& request, UserDialogs& dialogs, const DebugLog& log,
+                          RunProgress& progress);
+// The same without anyone watching.
 ExitStatus run_conversion(const ConversionRequest& request, UserDialogs& dialogs, const DebugLog& log);
 
 // "<workbook without extension>.xml" and "..._GEN_PRINT.xlsx": only the part

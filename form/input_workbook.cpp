@@ -4,7 +4,9 @@
 
 #include "xlsx/cell_styles.h"
 #include "xlsx/reader_errors.h"
+#include "xlsx/input_error.h"
 #include "xlsx/shared_strings.h"
+#include "xlsx/sheet_dimension.h"
 #include "xlsx/sheet_stream.h"
 #include "xlsx/workbook_parts.h"
 #include "xlsx/xlsx_package.h"
@@ -178,6 +180,14 @@ std::int64_t InputWorkbook::last_row() const {
         impl_->last_row = finder.last_row();
     }
     return *impl_->last_row;
+}
+
+std::optional<std::int64_t> InputWorkbook::declared_last_row() const {
+    try {
+        return fiche::declared_last_row(impl_->package, impl_->line_sheet());
+    } catch (const InputError&) {
+        return std::nullopt;
+    }
 }
 
 void InputWorkbook::for_each_line(const LineVisitor& visit) const {

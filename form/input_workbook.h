@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "base/cell_value.h"
 #include "form/form_layout.h"
@@ -50,6 +51,12 @@ public:
     // The highest row of the line sheet that holds a value in at least one
     // cell; rows that only carry formatting do not count. 0 for an empty sheet.
     std::int64_t last_row() const;
+
+    // The last row the line sheet's <dimension> claims, read from the head
+    // of the sheet without walking it: for showing how far a walk has come.
+    // Only a claim (often missing, sometimes wrong); nullopt when there is
+    // none or the head cannot be read, whose damage the walk then reports.
+    std::optional<std::int64_t> declared_last_row() const;
 
     void for_each_line(const LineVisitor& visit) const override;
 

@@ -6,6 +6,7 @@
 #include "app/conversion_run.h"
 #include "app/exit_status.h"
 #include "app/gui/file_chooser.h"
+#include "app/gui/qt_run_progress.h"
 #include "app/gui/qt_user_dialogs.h"
 #include "app/gui/start_window.h"
 
@@ -32,7 +33,9 @@ int run_start_window(int argc, char** argv) {
 
     if (result.outcome != WindowOutcome::Chosen) return to_int(ExitStatus::Converted);
 
-    return to_int(run_conversion(conversion_request(result), dialogs, result.log));
+    // A cancelled run ends the process quietly, every earlier file as it was.
+    QtRunProgress progress;
+    return to_int(run_conversion(conversion_request(result), dialogs, result.log, progress));
 }
 
 ConversionRequest conversion_request(const StartWindowResult& result) {

@@ -135,6 +135,7 @@ std::string table_row(ExitStatus status) {
         case ExitStatus::ValidationErrors:
         case ExitStatus::OutputFailed:
         case ExitStatus::InputUnusable:
+        case ExitStatus::Cancelled:
         case ExitStatus::Usage:
         case ExitStatus::NoDisplay:
         case ExitStatus::InternalError:
@@ -146,7 +147,7 @@ std::string table_row(ExitStatus status) {
 TEST(ProgramEntry, EveryStatusIsInTheReadmeTable) {
     const std::string readme = test::read_file(std::string(FICHE_SOURCE_DIR) + "/README.md");
     for (const ExitStatus status : {ExitStatus::Converted, ExitStatus::ValidationErrors, ExitStatus::OutputFailed,
-                                    ExitStatus::InputUnusable, ExitStatus::Usage, ExitStatus::NoDisplay,
+                                    ExitStatus::InputUnusable, ExitStatus::Cancelled, ExitStatus::Usage, ExitStatus::NoDisplay,
                                     ExitStatus::InternalError, ExitStatus::NotPrinted}) {
         EXPECT_NE(readme.find(table_row(status)), std::string::npos) << "status " << to_int(status);
     }
