@@ -73,9 +73,20 @@ if [ ! -f "$hold_file" ] || [ "$root/packaging/windows/test-helpers/hold_file.c"
     -o "$hold_file" "$root/packaging/windows/test-helpers/hold_file.c" || fail_setup "hold_file.exe bouwen mislukt"
 fi
 
+# Debian's Python with python3-openpyxl: a python3 found earlier on PATH (a
+# pyenv shim, a virtual environment) may not have openpyxl.
+python=""
+for candidate in /usr/bin/python3 "$(command -v python3 || true)"; do
+  if [ -n "$candidate" ] && [ -x "$candidate" ] && "$candidate" -c 'import openpyxl' 2>/dev/null; then
+    python="$candidate"
+    break
+  fi
+done
+[ -n "$python" ] || fail_setup "geen python3 met openpyxl; installeer python3-openpyxl (scripts/install-deps.sh)"
+
 # Same rows in both print-merge workbooks (values, sheet by sheet).
 same_rows() {
-  python3 - "$1" "$2" <<'PY'
+  "$python" - "$1" "$2" <<'PY'
 import sys, openpyxl
 def rows(path):
     wb = openpyxl.load_workbook(path, read_only=True)
