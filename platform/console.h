@@ -1,6 +1,8 @@
 #pragma once
 // The terminal shows the program's UTF-8 text as written (Dutch letters
-// such as ë); on Windows the console is told so, elsewhere nothing changes.
+// such as ë, any folder name): on Windows std::cout and std::cerr write to a
+// console as UTF-16 (redirected, they stay UTF-8 bytes); elsewhere nothing
+// changes. Call once, at the start of main, before anything is written.
 
 namespace fiche {
 

@@ -175,6 +175,17 @@ templates_check_and_log_beyond_code_page() {
 check "map \"$beyond\": sjablonen, controle met foutenrapport, gemarkeerd werkboek en log" \
   templates_check_and_log_beyond_code_page
 
+# --- the console shows the messages as written ---------------------------------
+# Under a terminal (script(1) gives the program a console), not redirected.
+console_shows_utf8() {
+  # No space in it: the console may draw a space as a cursor movement.
+  local missing='C:\Zoë-Łódź\weg.xlsx' shown
+  shown="$(timeout 120 script -qc "$(printf '%q ' "$wine" "$program" convert "$missing")" /dev/null </dev/null 2>&1 |
+    sed 's/\x1b\[[?0-9;]*[a-zA-Z]//g' | tr -d '\r')"
+  grep -qF "$missing" <<<"$shown" || { echo "  de console toonde: $shown" >&2; return 1; }
+}
+check "console toont \"Zoë-Łódź\" zoals geschreven" console_shows_utf8
+
 # --- damaged inputs: status 3, the file named in the message ------------------
 damaged_gives_3() { # FILE
   run_windows convert "$(winpath "$1")"
