@@ -28,6 +28,7 @@ int run(int argc, char** argv) {
         std::cerr << fiche::no_display_text << '\n';
         return fiche::to_int(fiche::ExitStatus::NoDisplay);
     }
+    fiche::close_console_made_for_this_program();
     return fiche::run_start_window(argc, argv);
 #else
     std::cerr << "Deze versie is gebouwd zonder startvenster; zie fiche28150 --help.\n";

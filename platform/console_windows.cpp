@@ -117,13 +117,28 @@ private:
     std::streambuf* original_ = nullptr;
 };
 
+// Declared after <iostream>'s own initialisation, so destroyed before the
+// standard streams are flushed for the last time.
+std::optional<ConsoleStream> console_out;
+std::optional<ConsoleStream> console_err;
+
 }  // namespace
 
 // The console's code page stays as the user has it: it is the console's
 // own setting and would outlast the program (SetConsoleOutputCP).
 void use_utf8_console() {
-    static ConsoleStream out(std::cout, STD_OUTPUT_HANDLE);
-    static ConsoleStream err(std::cerr, STD_ERROR_HANDLE);
+    console_out.emplace(std::cout, STD_OUTPUT_HANDLE);
+    console_err.emplace(std::cerr, STD_ERROR_HANDLE);
+}
+
+void close_console_made_for_this_program() {
+    DWORD processes[2] = {};
+    // One process on the console: Windows opened it for this one (started
+    // from Explorer or the start menu); a command prompt would be a second.
+    if (::GetConsoleProcessList(processes, 2) != 1) return;
+    console_out.reset();
+    console_err.reset();
+    ::FreeConsole();
 }
 
 }  // namespace fiche
