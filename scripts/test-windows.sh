@@ -260,7 +260,9 @@ if [ "$with_gui" -eq 1 ]; then
     printf '#!/bin/sh\nexec "%s" "%s"\n' "$wine" "$program" >"$launcher"
     chmod +x "$launcher"
     local said
-    said="$(bash "$root/scripts/screenshot.sh" "$root/docs/start_window_windows.png" "$launcher")" || return 1
+    # Wine starts its own desktop processes first.
+    said="$(FICHE_WINDOW_WAIT=120 FICHE_PAINT_WAIT=3 \
+      bash "$root/scripts/screenshot.sh" "$root/docs/start_window_windows.png" "$launcher")" || return 1
     # screenshot.sh names the window's geometry only when it found the window
     # by its title; a picture of an empty screen does not count.
     grep -q "(venster " <<<"$said" || { echo "  venster niet gevonden" >&2; return 1; }
