@@ -14,6 +14,7 @@
 #include "app/terminal_progress.h"
 #include "form/form_year.h"
 #include "platform/output_error.h"
+#include "platform/paths.h"
 #include "templates/templates.h"
 
 namespace fiche {
@@ -90,7 +91,7 @@ std::optional<int> take_income_year(std::vector<std::string>& args, std::string&
 int convert(const std::string& filename, bool check_only, int income_year, std::ostream& out, std::ostream& err) {
     TerminalDialogs dialogs(out, err);
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(filename, ec)) {
+    if (!std::filesystem::is_regular_file(path_from_utf8(filename), ec)) {
         dialogs.information("Bestand niet gevonden", "Het bestand " + filename + " bestaat niet of is geen bestand.");
         return to_int(ExitStatus::InputUnusable);
     }
@@ -109,7 +110,7 @@ int convert(const std::string& filename, bool check_only, int income_year, std::
             break;
         case Choice::Usable: break;
     }
-    const RunSettings settings = load_run_settings(folder_of(filename));
+    const RunSettings settings = load_run_settings(path_from_utf8(folder_of(filename)));
     if (settings.warning) err << "Waarschuwing: " << *settings.warning << '\n';
     ConversionRequest request;
     request.filename = filename;
@@ -123,19 +124,19 @@ int convert(const std::string& filename, bool check_only, int income_year, std::
 int write_templates(const std::string& folder, bool overwrite, int income_year, std::ostream& out,
                     std::ostream& err) {
     std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec)) {
+    if (!std::filesystem::is_directory(path_from_utf8(folder), ec)) {
         err << "De map " << folder << " bestaat niet.\n";
         return to_int(ExitStatus::InputUnusable);
     }
-    const std::filesystem::path input = std::filesystem::path(folder) / "Fiche28150_template.xlsx";
-    const std::filesystem::path print = std::filesystem::path(folder) / gen_print_template_name;
+    const std::filesystem::path input = path_in(folder, "Fiche28150_template.xlsx");
+    const std::filesystem::path print = path_in(folder, gen_print_template_name);
     // A template in the folder may be filled in or made the user's own:
     // it is replaced only when asked for, and then neither is written unasked.
     if (!overwrite) {
         bool existing = false;
         for (const auto& path : {input, print}) {
             if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) continue;
-            err << "Het bestand " << path.string()
+            err << "Het bestand " << utf8_of(path)
                 << " bestaat al en wordt niet vervangen; geef --overwrite om het te vervangen.\n";
             existing = true;
         }
@@ -145,10 +146,10 @@ int write_templates(const std::string& folder, bool overwrite, int income_year, 
         write_input_template(input, form_year(income_year));
         write_print_template(print);
     } catch (const OutputError& e) {
-        err << file_in_use_title << ": " << e.path().string() << " (" << e.what() << ")\n";
+        err << file_in_use_title << ": " << utf8_of(e.path()) << " (" << e.what() << ")\n";
         return to_int(ExitStatus::OutputFailed);
     }
-    out << input.string() << '\n' << print.string() << '\n';
+    out << utf8_of(input) << '\n' << utf8_of(print) << '\n';
     return to_int(ExitStatus::Converted);
 }
 

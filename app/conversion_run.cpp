@@ -109,7 +109,7 @@ public:
           writer_(make_declaration_writer(form, general, aanmaakdatum)),
           print_row_([&print_workbook](const Lijn& lijn) { print_workbook.append_row(lijn); }) {
         attempt([&] {
-            declaration_.emplace(xml_file);
+            declaration_.emplace(path_from_utf8(xml_file));
             std::string opening;
             writer_->open(opening);
             out_(opening);
@@ -221,7 +221,7 @@ public:
         std::optional<InputWorkbook> workbook;
         std::optional<PrintMergeWorkbook> print_workbook;
         try {
-            workbook.emplace(InputWorkbook::open(request_.filename));
+            workbook.emplace(InputWorkbook::open(path_from_utf8(request_.filename)));
             if (form.declaration_format == DeclarationFormat::json_lines) workbook->read_deletion_sheet();
             if (!request_.check_only) print_workbook.emplace(PrintMergeWorkbook::open_template(gen_print));
         } catch (const InputError& e) {
@@ -274,7 +274,7 @@ public:
 private:
     static bool same_file(const std::string& a, const std::filesystem::path& b) {
         std::error_code ec;
-        return std::filesystem::weakly_canonical(a, ec) == std::filesystem::weakly_canonical(b, ec);
+        return std::filesystem::weakly_canonical(path_from_utf8(a), ec) == std::filesystem::weakly_canonical(b, ec);
     }
 
     // Empty when the workbook is clean; otherwise the status to end with.
@@ -288,7 +288,7 @@ private:
                                                   &marked, &warnings_);
             if (!fout) return std::nullopt;
         } catch (const ReportError& e) {
-            dialogs_.information(rapport_titel, "Het foutenrapport " + e.path().string() +
+            dialogs_.information(rapport_titel, "Het foutenrapport " + utf8_of(e.path()) +
                                                     " kan niet geschreven worden (" + e.what() +
                                                     "). Er is niets aangemaakt.");
             return ExitStatus::OutputFailed;
@@ -315,7 +315,7 @@ private:
         try {
             warnings_.remove();
         } catch (const ReportError& e) {
-            dialogs_.information(rapport_titel, "Het bestand met waarschuwingen " + e.path().string() +
+            dialogs_.information(rapport_titel, "Het bestand met waarschuwingen " + utf8_of(e.path()) +
                                                     " kan niet verwijderd worden (" + e.what() +
                                                     "). Er is niets aangemaakt.");
             return ExitStatus::OutputFailed;
@@ -371,8 +371,8 @@ private:
         stop_if_cancelled(progress_);
         std::unique_ptr<AtomicFile> print;
         try {
-            print_workbook.check_can_save(print_file);
-            print = print_workbook.prepare(print_file);
+            print_workbook.check_can_save(path_from_utf8(print_file));
+            print = print_workbook.prepare(path_from_utf8(print_file));
         } catch (const OutputError& e) {
             return output_failed(print_file, e);
         }
@@ -403,7 +403,7 @@ private:
         try {
             for (const jsonl::Failure& failure : refused.failures()) report.append_line(report_line_of(failure));
         } catch (const ReportError& e) {
-            dialogs_.information(rapport_titel, "Het foutenrapport " + e.path().string() +
+            dialogs_.information(rapport_titel, "Het foutenrapport " + utf8_of(e.path()) +
                                                     " kan niet geschreven worden (" + e.what() +
                                                     "). Er is niets aangemaakt.");
             return ExitStatus::OutputFailed;

@@ -9,6 +9,7 @@
 #include "app/command_line.h"
 #include "app/exit_status.h"
 #include "app/process_setup.h"
+#include "platform/command_line_arguments.h"
 #include "platform/console.h"
 
 #ifdef FICHE_WITH_GUI
@@ -18,7 +19,8 @@
 namespace {
 
 int run(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    // UTF-8 on every system: every path the tool holds is UTF-8 text.
+    const std::vector<std::string> args = fiche::utf8_arguments(argc, argv);
     if (const auto status = fiche::run_command_line(args, std::cout, std::cerr)) return *status;
 #ifdef FICHE_WITH_GUI
     // Qt would abort with a message of its own, in English.
@@ -26,6 +28,7 @@ int run(int argc, char** argv) {
         std::cerr << fiche::no_display_text << '\n';
         return fiche::to_int(fiche::ExitStatus::NoDisplay);
     }
+    fiche::close_console_made_for_this_program();
     return fiche::run_start_window(argc, argv);
 #else
     std::cerr << "Deze versie is gebouwd zonder startvenster; zie fiche28150 --help.\n";

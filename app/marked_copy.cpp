@@ -4,27 +4,28 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/paths.h"
 #include "validation/error_report.h"
 
 namespace fiche {
 
 void remove_old_marked_workbook(const std::string& workbook, UserDialogs& dialogs) {
-    const std::filesystem::path marked = marked_workbook_path(workbook);
+    const std::filesystem::path marked = marked_workbook_path(path_from_utf8(workbook));
     std::error_code ec;
     std::filesystem::remove(marked, ec);
     // One that stays must not be taken for the copy of this validation.
     if (ec && std::filesystem::exists(marked))
-        dialogs.information(gemarkeerd_titel, "Het oude gemarkeerde werkboek " + marked.string() +
+        dialogs.information(gemarkeerd_titel, "Het oude gemarkeerde werkboek " + utf8_of(marked) +
                                                   " kan niet verwijderd worden (" + ec.message() +
                                                   "); het hoort niet bij deze controle.");
 }
 
 void show_errors_with_marked_copy(const std::string& workbook, const std::vector<MarkedFailure>& failures,
                                   std::string_view title, std::string_view text, UserDialogs& dialogs) {
-    const std::filesystem::path target = marked_workbook_path(workbook);
+    const std::filesystem::path target = marked_workbook_path(path_from_utf8(workbook));
     std::string reason;
     try {
-        write_marked_workbook(workbook, failures, target);
+        write_marked_workbook(path_from_utf8(workbook), failures, target);
     } catch (const MarkedCopyTooLarge& e) {
         dialogs.error(title, text);
         dialogs.information(gemarkeerd_titel, std::string("Er is geen gemarkeerd werkboek aangemaakt: ") + e.what() +
@@ -36,11 +37,11 @@ void show_errors_with_marked_copy(const std::string& workbook, const std::vector
         reason = e.what();
     }
     if (reason.empty()) {
-        dialogs.error_with_marked_workbook(title, text, target.string());
+        dialogs.error_with_marked_workbook(title, text, utf8_of(target));
         return;
     }
     dialogs.error(title, text);
-    dialogs.information(gemarkeerd_titel, "Het gemarkeerde werkboek " + target.string() +
+    dialogs.information(gemarkeerd_titel, "Het gemarkeerde werkboek " + utf8_of(target) +
                                               " kan niet geschreven worden (" + reason + "). De fouten staan in " +
                                               error_report_name + ".");
 }

@@ -1,6 +1,7 @@
 #include "app/run_note.h"
 
 #include "form/form_year.h"
+#include "platform/paths.h"
 
 namespace fiche {
 
@@ -10,7 +11,7 @@ std::string run_note(int income_year, std::size_t warnings, const std::filesyste
     if (warnings > 0) {
         if (!note.empty()) note += '\n';
         note += std::to_string(warnings) + (warnings == 1 ? " waarschuwing" : " waarschuwingen") +
-                " van de controles van het Belcotax-platform: zie " + warnings_file.string() + ".";
+                " van de controles van het Belcotax-platform: zie " + utf8_of(warnings_file) + ".";
     }
     return note;
 }

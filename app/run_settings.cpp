@@ -10,6 +10,7 @@
 #include "app/settings_file_reader.h"
 #include "base/log_file_sink.h"
 #include "platform/file_access.h"
+#include "platform/paths.h"
 
 namespace fiche {
 namespace {
@@ -34,21 +35,21 @@ RunSettings load_run_settings(const std::filesystem::path& workbook_folder) {
 
     std::ifstream file(config, std::ios::binary);
     if (!file) {
-        settings.warning = "Het instellingenbestand " + config.string() + " kan niet gelezen worden; er wordt niet gelogd.";
+        settings.warning = "Het instellingenbestand " + utf8_of(config) + " kan niet gelezen worden; er wordt niet gelogd.";
         return settings;
     }
     const SettingsFileScan scan = scan_settings_file(file, "LOGLEVEL", "level");
     if (file.bad()) {
-        settings.warning = "Het instellingenbestand " + config.string() + " kan niet gelezen worden; er wordt niet gelogd.";
+        settings.warning = "Het instellingenbestand " + utf8_of(config) + " kan niet gelezen worden; er wordt niet gelogd.";
         return settings;
     }
     // A line that cannot be read as a setting is skipped, never half taken.
     std::optional<std::string> skipped;
     if (scan.first_long_line > 0) {
-        skipped = "Regel " + std::to_string(scan.first_long_line) + " van het instellingenbestand " + config.string() +
+        skipped = "Regel " + std::to_string(scan.first_long_line) + " van het instellingenbestand " + utf8_of(config) +
                   " is te lang (meer dan " + std::to_string(settings_line_limit) + " tekens) en wordt overgeslagen.";
     } else if (scan.first_broken_line > 0) {
-        skipped = "Regel " + std::to_string(scan.first_broken_line) + " van het instellingenbestand " + config.string() +
+        skipped = "Regel " + std::to_string(scan.first_broken_line) + " van het instellingenbestand " + utf8_of(config) +
                   " is geen sectie, instelling of commentaar en wordt overgeslagen.";
     }
     settings.warning = skipped;
@@ -56,14 +57,14 @@ RunSettings load_run_settings(const std::filesystem::path& workbook_folder) {
         settings.warning = settings.warning ? *settings.warning + " " + text : text;
     };
     if (!scan.value) {
-        warn("Het instellingenbestand " + config.string() +
+        warn("Het instellingenbestand " + utf8_of(config) +
                            " heeft geen sectie [LOGLEVEL] met de sleutel level; er wordt niet gelogd.");
         return settings;
     }
     settings.loglevel = *scan.value;
     const auto level = level_named(*scan.value);
     if (!level) {
-        warn("Onbekend logniveau '" + *scan.value + "' in " + config.string() +
+        warn("Onbekend logniveau '" + *scan.value + "' in " + utf8_of(config) +
              " (DEBUG, INFO, WARNING, ERROR of CRITICAL); er wordt niet gelogd.");
         return settings;
     }
@@ -76,7 +77,7 @@ RunSettings load_run_settings(const std::filesystem::path& workbook_folder) {
         logger->set_level(*level);
         settings.log = DebugLog(std::move(logger));
     } catch (const LogFileError& e) {
-        warn("Het logbestand " + log_path.string() + " kan niet geopend worden: " + e.what() + "; er wordt niet gelogd.");
+        warn("Het logbestand " + utf8_of(log_path) + " kan niet geopend worden: " + e.what() + "; er wordt niet gelogd.");
     }
     return settings;
 }

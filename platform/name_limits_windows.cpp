@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "platform/paths.h"
+
 namespace fiche {
 namespace {
 
@@ -14,7 +16,7 @@ constexpr std::size_t path_units = 260;
 }  // namespace
 
 bool name_fits_file_system(const std::string& path) {
-    const std::filesystem::path p(path);
+    const std::filesystem::path p = path_from_utf8(path);
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(p, ec);
     const std::size_t whole = ec ? p.native().size() : absolute.native().size();

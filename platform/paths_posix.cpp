@@ -28,7 +28,12 @@ std::string file_name_of(const std::string& filename) {
 }
 
 std::filesystem::path path_in(const std::string& folder, const std::string& name) {
-    return std::filesystem::path(folder) / name;
+    return path_from_utf8(folder) / path_from_utf8(name);
 }
+
+// POSIX paths are bytes; the tool's text is those bytes.
+std::filesystem::path path_from_utf8(const std::string& utf8) { return std::filesystem::path(utf8); }
+
+std::string utf8_of(const std::filesystem::path& path) { return path.string(); }
 
 }  // namespace fiche

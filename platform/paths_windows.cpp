@@ -1,5 +1,10 @@
 #include "platform/paths.h"
 
+#include <windows.h>
+
+#include <limits>
+#include <stdexcept>
+
 namespace fiche {
 namespace {
 
@@ -35,7 +40,34 @@ std::string folder_of(const std::string& filename) {
 std::string file_name_of(const std::string& filename) { return filename.substr(name_start(filename)); }
 
 std::filesystem::path path_in(const std::string& folder, const std::string& name) {
-    return std::filesystem::path(folder) / name;
+    return path_from_utf8(folder) / path_from_utf8(name);
+}
+
+std::filesystem::path path_from_utf8(const std::string& utf8) {
+    if (utf8.empty()) return {};
+    if (utf8.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        throw std::length_error("path_from_utf8: text too long");
+    const int bytes = static_cast<int>(utf8.size());
+    // Without MB_ERR_INVALID_CHARS a sequence that is not UTF-8 becomes U+FFFD.
+    const int units = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), bytes, nullptr, 0);
+    if (units <= 0) throw std::runtime_error("path_from_utf8: MultiByteToWideChar failed");
+    std::wstring wide(static_cast<std::size_t>(units), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), bytes, wide.data(), units);
+    return std::filesystem::path(std::move(wide));
+}
+
+std::string utf8_of(const std::filesystem::path& path) {
+    const std::wstring& wide = path.native();
+    if (wide.empty()) return {};
+    if (wide.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        throw std::length_error("utf8_of: path too long");
+    const int units = static_cast<int>(wide.size());
+    // A lone surrogate (possible in an NTFS name) becomes U+FFFD.
+    const int bytes = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), units, nullptr, 0, nullptr, nullptr);
+    if (bytes <= 0) throw std::runtime_error("utf8_of: WideCharToMultiByte failed");
+    std::string utf8(static_cast<std::size_t>(bytes), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), units, utf8.data(), bytes, nullptr, nullptr);
+    return utf8;
 }
 
 }  // namespace fiche

@@ -30,6 +30,7 @@
 #include "platform/atomic_file.h"
 #include "xlsx/background_deflate.h"
 #include "platform/output_error.h"
+#include "platform/paths.h"
 #include "xlsx/package_xml_scan.h"
 #include "xlsx/part_splice.h"
 #include "xlsx/stored_entries.h"
@@ -108,7 +109,7 @@ struct PrintMergeWorkbook::Impl {
     bool date_written = false;
 
     [[noreturn]] void refuse(const std::string& reason) const {
-        throw InputError("Het sjabloon " + template_path.string() + " is geen bruikbaar xlsx-bestand: " + reason +
+        throw InputError("Het sjabloon " + utf8_of(template_path) + " is geen bruikbaar xlsx-bestand: " + reason +
                          ". Vervang het door een goed sjabloon.");
     }
 
@@ -233,9 +234,9 @@ PrintMergeWorkbook PrintMergeWorkbook::open_template(const std::filesystem::path
         const int err = errno;
         std::error_code ignored;
         if (!std::filesystem::exists(template_path, ignored)) {
-            throw InputError("Het sjabloon " + template_path.string() + " bestaat niet.");
+            throw InputError("Het sjabloon " + utf8_of(template_path) + " bestaat niet.");
         }
-        throw InputError("Het sjabloon " + template_path.string() + " kan niet gelezen worden: " +
+        throw InputError("Het sjabloon " + utf8_of(template_path) + " kan niet gelezen worden: " +
                          std::strerror(err) + ".");
     }
     const std::streamoff length = in.tellg();
@@ -245,7 +246,7 @@ PrintMergeWorkbook PrintMergeWorkbook::open_template(const std::filesystem::path
     impl->package.resize(static_cast<std::size_t>(length));
     in.seekg(0);
     if (!in.read(impl->package.data(), length)) {
-        throw InputError("Het sjabloon " + template_path.string() + " kan niet gelezen worden.");
+        throw InputError("Het sjabloon " + utf8_of(template_path) + " kan niet gelezen worden.");
     }
 
     zip_error_t error;
@@ -287,7 +288,7 @@ std::int64_t PrintMergeWorkbook::appended_rows() const { return impl_->appended;
 void PrintMergeWorkbook::check_can_save(const std::filesystem::path& target) const {
     const Impl& m = *impl_;
     if (m.sheet.last_row + m.appended > sheet_limits::max_row) {
-        throw OutputError(target, "het sjabloon " + m.template_path.string() + " heeft al " +
+        throw OutputError(target, "het sjabloon " + utf8_of(m.template_path) + " heeft al " +
                                       std::to_string(m.sheet.last_row) + " rijen; met " + std::to_string(m.appended) +
                                       " lijnen erbij zou het blad meer dan de " + std::to_string(sheet_limits::max_row) +
                                       " rijen hebben die een werkblad kan hebben");

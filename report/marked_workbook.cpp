@@ -19,6 +19,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/output_error.h"
+#include "platform/paths.h"
 #include "xlsx/package_xml_scan.h"
 #include "xlsx/raw_deflate.h"
 #include "xlsx/zip_writer.h"
@@ -107,7 +108,7 @@ auto guarded(const std::filesystem::path& workbook, const std::string& part, Wor
     try {
         return work();
     } catch (const PackageXmlError& e) {
-        throw InputError("De werkmap " + workbook.string() + " kan niet gekopieerd worden: onderdeel " + part + ": " +
+        throw InputError("De werkmap " + utf8_of(workbook) + " kan niet gekopieerd worden: onderdeel " + part + ": " +
                          e.what() + ".");
     }
 }
@@ -433,7 +434,7 @@ private:
         pugi::xml_node root = workbook_doc_.document_element();
         const std::string p = prefix_of(root.name());
         pugi::xml_node sheets = child_with_local_name(root, "sheets");
-        if (!sheets) throw InputError("De werkmap " + workbook_file_.string() + " heeft geen bladenlijst.");
+        if (!sheets) throw InputError("De werkmap " + utf8_of(workbook_file_) + " heeft geen bladenlijst.");
         pugi::xml_node first = child_with_local_name(sheets, "sheet");
         pugi::xml_node sheet = first ? sheets.insert_child_before((p + "sheet").c_str(), first)
                                      : sheets.append_child((p + "sheet").c_str());
@@ -560,7 +561,8 @@ private:
 
 std::filesystem::path marked_workbook_path(const std::filesystem::path& workbook) {
     std::filesystem::path marked = workbook;
-    marked.replace_filename(workbook.stem().string() + "_FOUTEN.xlsx");
+    marked.replace_filename(workbook.stem());
+    marked += "_FOUTEN.xlsx";
     return marked;
 }
 

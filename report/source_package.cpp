@@ -2,13 +2,14 @@
 
 #include <zip.h>
 
+#include "platform/paths.h"
 #include "xlsx/input_error.h"
 
 namespace fiche {
 namespace {
 
 [[noreturn]] void refuse(const std::filesystem::path& path, const std::string& reason) {
-    throw InputError("De werkmap " + path.string() + " kan niet gekopieerd worden: " + reason + ".");
+    throw InputError("De werkmap " + utf8_of(path) + " kan niet gekopieerd worden: " + reason + ".");
 }
 
 }  // namespace
@@ -17,7 +18,7 @@ void SourcePackage::ArchiveCloser::operator()(zip* archive) const { zip_discard(
 
 SourcePackage::SourcePackage(const std::filesystem::path& path) : parts_(XlsxPackage::open(path)) {
     int error = 0;
-    zip_t* archive = zip_open(path.string().c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    zip_t* archive = zip_open(utf8_of(path).c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
     if (archive == nullptr) refuse(path, "het zip-pakket kan niet geopend worden");
     archive_.reset(archive);
 

@@ -242,7 +242,10 @@ recipe_spdlog() {
 }
 
 recipe_libxlsxwriter() {
-  build_with_cmake libxlsxwriter "$1" -DUSE_SYSTEM_MINIZIP=OFF -DUSE_STANDARD_TMPFILE=ON \
+  # Its temporary files through tmpfileplus, in the user's %TMP%: the C
+  # runtime's tmpfile() puts them in the drive's root, where a user without
+  # administrator rights cannot create files.
+  build_with_cmake libxlsxwriter "$1" -DUSE_SYSTEM_MINIZIP=OFF -DUSE_STANDARD_TMPFILE=OFF \
     -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF -DZLIB_ROOT="$deps"
 }
 

@@ -5,6 +5,9 @@
 # build/app/fiche28150) on a virtual X display, waits for the window, grabs
 # the screen with ImageMagick and crops it to the window when xwininfo can
 # tell where the window is. The program is then stopped.
+# FICHE_WINDOW_WAIT (seconds, default 10) is how long the window may take to
+# appear, FICHE_PAINT_WAIT (default 0.5) how long its first paint; a program
+# started through Wine needs more of both.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -25,13 +28,13 @@ inner="$(mktemp)"
 trap 'rm -f "$inner"' EXIT
 cat >"$inner" <<'INNER'
 set -euo pipefail
-program="$1" out="$2" title="$3"
+program="$1" out="$2" title="$3" window_wait="$4" paint_wait="$5"
 "$program" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true' EXIT
 
 geometry=""
-for _ in $(seq 1 100); do
+for _ in $(seq 1 $((window_wait * 10))); do
   if ! kill -0 "$pid" 2>/dev/null; then echo "het programma stopte voor het venster verscheen" >&2; exit 1; fi
   if command -v xwininfo >/dev/null; then
     info="$(xwininfo -name "$title" 2>/dev/null || true)"
@@ -47,7 +50,7 @@ for _ in $(seq 1 100); do
   sleep 0.1
 done
 # Give the first paint a moment after the window is mapped.
-sleep 0.5
+sleep "$paint_wait"
 
 if [ -n "$geometry" ]; then
   import -window root -crop "$geometry" +repage "$out"
@@ -57,4 +60,5 @@ fi
 echo "$out${geometry:+ (venster $geometry)}"
 INNER
 
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$inner" "$program" "$out" "$title"
+xvfb-run -a -s "-screen 0 1024x768x24" bash "$inner" "$program" "$out" "$title" \
+  "${FICHE_WINDOW_WAIT:-10}" "${FICHE_PAINT_WAIT:-0.5}"

@@ -7,9 +7,10 @@
 #
 # The checks: the example and generated workbooks convert to declarations
 # byte-identical to the Linux build's and print-merge workbooks with the same
-# rows; a folder named "Zoë's aangifte" works; damaged inputs give status 3;
-# a declaration held open without sharing gives status 2 and keeps the old
-# file; the installer installs, the installed program converts the example
+# rows; a folder named "Zoë's aangifte" works, and one whose name no ANSI
+# code page holds (templates, settings, log, report and marked copy too);
+# damaged inputs give status 3; a declaration held open without sharing
+# gives status 2 and keeps the old file; the installer installs, the installed program converts the example
 # and the uninstaller removes it; the start window appears (screenshot in
 # docs/start_window_windows.png). Ends with "N passed, M failed".
 set -uo pipefail
@@ -73,9 +74,20 @@ if [ ! -f "$hold_file" ] || [ "$root/packaging/windows/test-helpers/hold_file.c"
     -o "$hold_file" "$root/packaging/windows/test-helpers/hold_file.c" || fail_setup "hold_file.exe bouwen mislukt"
 fi
 
+# Debian's Python with python3-openpyxl: a python3 found earlier on PATH (a
+# pyenv shim, a virtual environment) may not have openpyxl.
+python=""
+for candidate in /usr/bin/python3 "$(command -v python3 || true)"; do
+  if [ -n "$candidate" ] && [ -x "$candidate" ] && "$candidate" -c 'import openpyxl' 2>/dev/null; then
+    python="$candidate"
+    break
+  fi
+done
+[ -n "$python" ] || fail_setup "geen python3 met openpyxl; installeer python3-openpyxl (scripts/install-deps.sh)"
+
 # Same rows in both print-merge workbooks (values, sheet by sheet).
 same_rows() {
-  python3 - "$1" "$2" <<'PY'
+  "$python" - "$1" "$2" <<'PY'
 import sys, openpyxl
 def rows(path):
     wb = openpyxl.load_workbook(path, read_only=True)
@@ -127,6 +139,52 @@ fi
 
 check "map \"Zoë's aangifte\" met spaties" \
   converts_like_linux "$root/examples/Fiche28150_voorbeeld.xlsx" "Zoë's aangifte"
+
+# --- a folder name outside the ANSI code page ----------------------------------
+# No ANSI code page holds both Ł and Ω: these names reach the files only as
+# wide paths. Every file the tool opens: the workbook and the print template,
+# the declaration and the print-merge workbook, the templates (libxlsxwriter,
+# through the short name), the settings file and the log, the error report
+# and the marked copy; the messages and the log name the folder in UTF-8.
+beyond="Łódź en Ωmega"
+check "map \"$beyond\": aangifte byte voor byte gelijk, zelfde printrijen" \
+  converts_like_linux "$root/examples/Fiche28150_voorbeeld.xlsx" "$beyond"
+
+templates_check_and_log_beyond_code_page() {
+  local dir="$scratch/$beyond/sjablonen" wdir f
+  mkdir -p "$dir"
+  wdir="$(winpath "$dir")"
+  run_windows templates "$wdir"
+  [ "$status" -eq 0 ] || { echo "  templates: status $status: $(cat "$scratch/stderr")" >&2; return 1; }
+  grep -qF "$wdir\\Fiche28150_template.xlsx" "$scratch/stdout" ||
+    { echo "  templates noemt het pad niet: $(cat "$scratch/stdout")" >&2; return 1; }
+  "$python" -c 'import sys, openpyxl; [openpyxl.load_workbook(p) for p in sys.argv[1:]]' \
+    "$dir/Fiche28150_template.xlsx" "$dir/28150_GEN_PRINT.xlsx" || return 1
+  printf '[LOGLEVEL]\nlevel=DEBUG\n' >"$dir/Fiche28150.ini"
+  # The empty template fails validation: error report, marked copy, log.
+  run_windows check "$wdir\\Fiche28150_template.xlsx"
+  [ "$status" -eq 1 ] || { echo "  check: status $status: $(cat "$scratch/stderr")" >&2; return 1; }
+  for f in Fische28150_ERROR.txt Fiche28150_template_FOUTEN.xlsx Fiche28150_log.txt; do
+    [ -s "$dir/$f" ] || { echo "  niet geschreven: $f" >&2; return 1; }
+  done
+  grep -qF "$wdir\\Fiche28150_template_FOUTEN.xlsx" "$scratch/stderr" ||
+    { echo "  melding noemt het gemarkeerde werkboek niet: $(cat "$scratch/stderr")" >&2; return 1; }
+  grep -qF "path >>>>>>>>>>>>>>>>>>>> $wdir" "$dir/Fiche28150_log.txt" ||
+    { echo "  log noemt de map niet" >&2; return 1; }
+}
+check "map \"$beyond\": sjablonen, controle met foutenrapport, gemarkeerd werkboek en log" \
+  templates_check_and_log_beyond_code_page
+
+# --- the console shows the messages as written ---------------------------------
+# Under a terminal (script(1) gives the program a console), not redirected.
+console_shows_utf8() {
+  # No space in it: the console may draw a space as a cursor movement.
+  local missing='C:\Zoë-Łódź\weg.xlsx' shown
+  shown="$(timeout 120 script -qc "$(printf '%q ' "$wine" "$program" convert "$missing")" /dev/null </dev/null 2>&1 |
+    sed 's/\x1b\[[?0-9;]*[a-zA-Z]//g' | tr -d '\r')"
+  grep -qF "$missing" <<<"$shown" || { echo "  de console toonde: $shown" >&2; return 1; }
+}
+check "console toont \"Zoë-Łódź\" zoals geschreven" console_shows_utf8
 
 # --- damaged inputs: status 3, the file named in the message ------------------
 damaged_gives_3() { # FILE
@@ -202,7 +260,9 @@ if [ "$with_gui" -eq 1 ]; then
     printf '#!/bin/sh\nexec "%s" "%s"\n' "$wine" "$program" >"$launcher"
     chmod +x "$launcher"
     local said
-    said="$(bash "$root/scripts/screenshot.sh" "$root/docs/start_window_windows.png" "$launcher")" || return 1
+    # Wine starts its own desktop processes first.
+    said="$(FICHE_WINDOW_WAIT=120 FICHE_PAINT_WAIT=3 \
+      bash "$root/scripts/screenshot.sh" "$root/docs/start_window_windows.png" "$launcher")" || return 1
     # screenshot.sh names the window's geometry only when it found the window
     # by its title; a picture of an empty screen does not count.
     grep -q "(venster " <<<"$said" || { echo "  venster niet gevonden" >&2; return 1; }

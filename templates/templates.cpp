@@ -9,6 +9,7 @@
 #include <vector>
 #include <xlsxwriter.h>
 
+#include "platform/narrow_file_name.h"
 #include "platform/temporary_beside.h"
 #include "platform/output_error.h"
 #include "printmerge/print_row.h"
@@ -25,7 +26,11 @@ constexpr lxw_row_t first_line_row0 = static_cast<lxw_row_t>(first_line_row - 1)
 
 void write_workbook(const std::filesystem::path& target, const std::function<void(lxw_workbook*)>& build) {
     TemporaryBeside temporary(target);
-    lxw_workbook* workbook = workbook_new(temporary.path().string().c_str());
+    const std::optional<std::string> name = narrow_file_name(temporary.path());
+    if (!name)
+        throw OutputError(target, "de naam van de map bevat tekens waarmee de sjabloon daar niet geschreven kan worden; "
+                                  "kies een map met een eenvoudiger naam");
+    lxw_workbook* workbook = workbook_new(name->c_str());
     if (workbook == nullptr) throw OutputError(target, "het aanmaken van de werkmap mislukte");
     build(workbook);
     const lxw_error closed = workbook_close(workbook);  // frees the workbook whatever happens

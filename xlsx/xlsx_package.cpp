@@ -17,6 +17,7 @@
 #include <isa-l/igzip_lib.h>
 #endif
 
+#include "platform/paths.h"
 #include "xlsx/reader_errors.h"
 #include "xlsx/reader_limits.h"
 
@@ -74,7 +75,7 @@ void check_file_signature(const std::filesystem::path& path, const std::string& 
     in.read(head.data(), head.size());
     const auto got = static_cast<std::size_t>(in.gcount());
 
-    if (lower_ascii(path.extension().string()) == ".xls") throw_old_excel_file(file);
+    if (lower_ascii(utf8_of(path.extension())) == ".xls") throw_old_excel_file(file);
     if (got == head.size() && std::memcmp(head.data(), ole2_signature.data(), head.size()) == 0)
         throw_old_or_protected_file(file);
     if (got < 4 || head[0] != 'P' || head[1] != 'K') throw_not_a_workbook(file);
@@ -200,7 +201,8 @@ XlsxPackage& XlsxPackage::operator=(XlsxPackage&&) noexcept = default;
 XlsxPackage::~XlsxPackage() = default;
 
 XlsxPackage XlsxPackage::open(const std::filesystem::path& path) {
-    std::string file = path.string();
+    // libzip takes UTF-8 names on every system (on Windows it opens the wide form).
+    std::string file = utf8_of(path);
     check_file_signature(path, file);
 
     int error = 0;

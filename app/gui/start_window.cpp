@@ -148,7 +148,7 @@ void StartWindow::set_up_run_settings() {
     settings_loaded_ = true;
     // The window says nothing about a settings file it cannot use: the log
     // then simply stays off.
-    RunSettings settings = load_run_settings(std::filesystem::path(folder_of(result_.filename)));
+    RunSettings settings = load_run_settings(path_from_utf8(folder_of(result_.filename)));
     result_.loglevel = std::move(settings.loglevel);
     result_.log = std::move(settings.log);
 }

@@ -7,8 +7,9 @@
 #
 # Included from the top-level CMakeLists.txt for Windows builds only.
 
-# The program's icon and manifest (UTF-8 as the process code page: the narrow
-# file names the tool and its C libraries use reach Windows as UTF-8).
+# The program's icon and manifest (UTF-8 as the process code page where
+# Windows supports it, for narrow names a library hands to Windows; the tool's
+# own paths are wide, see platform/paths.h).
 enable_language(RC)
 set(FICHE_WINDOWS_RESOURCES "${CMAKE_CURRENT_LIST_DIR}/fiche28150.rc")
 set_property(SOURCE "${FICHE_WINDOWS_RESOURCES}" APPEND PROPERTY INCLUDE_DIRECTORIES "${CMAKE_CURRENT_LIST_DIR}")
