@@ -1,8 +1,7 @@
 # What a Windows user receives: fiche28150.exe with the DLLs it loads beside
 # it, the Qt plugins it loads at run time (platforms/, styles/,
-# imageformats/), the two templates beside the
-# program and the example workbook (with the print-merge template it needs)
-# in voorbeeld/. `cmake --install` lays it out; CPack's NSIS generator makes
+# imageformats/), the two templates beside the program and the example
+# workbook (with the print-merge template it needs) in voorbeeld/. `cmake --install` lays it out; CPack's NSIS generator makes
 # fiche28150-<version>-setup.exe of the same tree, with a start-menu entry and
 # an uninstaller.
 #
