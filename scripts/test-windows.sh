@@ -237,9 +237,9 @@ installer_round_trip() {
   "$wine" "$setup" /S '/D=C:\fiche28150-test' >/dev/null 2>&1
   "$wineserver" -w
   local f
-  for f in fiche28150.exe platforms/qwindows.dll Fiche28150_template.xlsx 28150_GEN_PRINT.xlsx \
-           voorbeeld/Fiche28150_voorbeeld.xlsx Uninstall.exe; do
-    if [ "$f" = platforms/qwindows.dll ] && [ "$with_gui" -eq 0 ]; then continue; fi
+  for f in fiche28150.exe platforms/qwindows.dll imageformats/qgif.dll imageformats/qico.dll \
+           Fiche28150_template.xlsx 28150_GEN_PRINT.xlsx voorbeeld/Fiche28150_voorbeeld.xlsx Uninstall.exe; do
+    if [[ "$f" == */q*.dll ]] && [ "$with_gui" -eq 0 ]; then continue; fi
     [ -f "$target/$f" ] || { echo "  niet geïnstalleerd: $f" >&2; return 1; }
   done
   "$wine" "$target/fiche28150.exe" convert 'C:\fiche28150-test\voorbeeld\Fiche28150_voorbeeld.xlsx' \

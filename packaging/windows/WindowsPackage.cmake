@@ -1,7 +1,7 @@
 # What a Windows user receives: fiche28150.exe with the DLLs it loads beside
-# it, the Qt platform plugin in platforms/, the two templates beside the
-# program and the example workbook (with the print-merge template it needs)
-# in voorbeeld/. `cmake --install` lays it out; CPack's NSIS generator makes
+# it, the Qt plugins it loads at run time (platforms/, styles/,
+# imageformats/), the two templates beside the program and the example
+# workbook (with the print-merge template it needs) in voorbeeld/. `cmake --install` lays it out; CPack's NSIS generator makes
 # fiche28150-<version>-setup.exe of the same tree, with a start-menu entry and
 # an uninstaller.
 #
@@ -57,8 +57,9 @@ install(RUNTIME_DEPENDENCY_SET fiche_runtime
   PRE_EXCLUDE_REGEXES ".*")
 
 if(FICHE_BUILD_GUI)
-  # The platform plugin and the native style are loaded at run time, so no
-  # import table names them: they are laid out by hand.
+  # The platform plugin, the native style and the readers of the start
+  # window's logo (GIF) and icon (ICO) are loaded at run time, so no import
+  # table names them: they are laid out by hand.
   # Qt's imported targets live in app/gui/; its cache entry Qt6_DIR
   # (<prefix>/lib/cmake/Qt6) is seen everywhere.
   get_filename_component(_fiche_qt_prefix "${Qt6_DIR}/../../.." ABSOLUTE)
@@ -66,6 +67,9 @@ if(FICHE_BUILD_GUI)
   if(EXISTS "${_fiche_qt_prefix}/plugins/styles/qwindowsvistastyle.dll")
     install(FILES "${_fiche_qt_prefix}/plugins/styles/qwindowsvistastyle.dll" DESTINATION styles)
   endif()
+  foreach(_fiche_reader qgif qico)
+    install(FILES "${_fiche_qt_prefix}/plugins/imageformats/${_fiche_reader}.dll" DESTINATION imageformats)
+  endforeach()
 endif()
 
 install(FILES
