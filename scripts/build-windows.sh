@@ -50,6 +50,8 @@ log() { printf '[build-windows %s] %s\n' "$(date +%H:%M:%S)" "$*" >&2; }
 host_packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
   wine64 nsis cmake ninja-build pkg-config perl python3 unicode-data dpkg-dev xvfb xauth x11-utils imagemagick
+  # Times New Roman's metrics for the start window under Wine (scripts/test-windows.sh)
+  fonts-liberation2
   # ISA-L (optional, see FICHE_WINDOWS_ISAL)
   yasm nasm autoconf automake libtool
   # host Qt tools (moc, rcc, uic) of the same version as the Qt cross-built here

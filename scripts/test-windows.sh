@@ -255,6 +255,14 @@ check "installatie, omzetting van het voorbeeld, verwijdering" installer_round_t
 
 # --- the start window -----------------------------------------------------------
 if [ "$with_gui" -eq 1 ]; then
+  # The start window's text is in "Times", which Windows draws with Times New
+  # Roman. Wine has no Times New Roman and would take a wider serif, so the
+  # lines would run out of the window; Liberation Serif (fonts-liberation2)
+  # has Times New Roman's metrics.
+  for font in "Times New Roman" Times; do
+    "$wine" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$font" /d "Liberation Serif" /f >/dev/null 2>&1
+  done
+  "$wineserver" -w
   start_window_appears() {
     local launcher="$scratch/start-windows.sh"
     printf '#!/bin/sh\nexec "%s" "%s"\n' "$wine" "$program" >"$launcher"

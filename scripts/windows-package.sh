@@ -19,9 +19,11 @@ gui_flag=ON
 if [ -f "$build/CMakeCache.txt" ] && ! grep -q "^FICHE_BUILD_GUI:BOOL=$gui_flag\$" "$build/CMakeCache.txt"; then
   rm -rf "$build"
 fi
+# The resources are compiled by Debian's rcc, which would compress them with
+# zstd; the Qt cross-built here has no zstd (FEATURE_zstd=OFF) to read them.
 cmake -G Ninja -S "$root" -B "$build" \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-  -DFICHE_WINDOWS_DEPS="$out/deps" \
+  -DFICHE_WINDOWS_DEPS="$out/deps" -DCMAKE_AUTORCC_OPTIONS=--no-zstd \
   -DCMAKE_BUILD_TYPE=Release -DFICHE_WERROR=ON \
   -DFICHE_BUILD_TESTS=OFF -DFICHE_BUILD_GUI="$gui_flag" >/dev/null
 nice -n 15 cmake --build "$build" -j"${FICHE_JOBS:-$(nproc)}"

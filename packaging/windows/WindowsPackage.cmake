@@ -50,10 +50,12 @@ install(TARGETS fiche28150 RUNTIME_DEPENDENCY_SET fiche_runtime RUNTIME DESTINAT
 
 # Windows' own DLLs (kernel32, user32, ucrt and the like) are on every PC and
 # never shipped: only the libraries built here and the compiler's runtime are.
+# Qt's DLLs are laid out by name below: CMake takes a Windows DLL name in
+# lower case ("qt6core.dll") and so cannot find Qt6Core.dll on Linux.
 install(RUNTIME_DEPENDENCY_SET fiche_runtime
   DESTINATION .
   DIRECTORIES ${FICHE_WINDOWS_DLL_DIRS}
-  PRE_INCLUDE_REGEXES "^lib" "^[Qq][Tt]6" "^zlib" "^re2"
+  PRE_INCLUDE_REGEXES "^lib" "^zlib" "^re2"
   PRE_EXCLUDE_REGEXES ".*")
 
 if(FICHE_BUILD_GUI)
@@ -63,6 +65,9 @@ if(FICHE_BUILD_GUI)
   # Qt's imported targets live in app/gui/; its cache entry Qt6_DIR
   # (<prefix>/lib/cmake/Qt6) is seen everywhere.
   get_filename_component(_fiche_qt_prefix "${Qt6_DIR}/../../.." ABSOLUTE)
+  foreach(_fiche_qt_module Core Gui Widgets)
+    install(FILES "${_fiche_qt_prefix}/bin/Qt6${_fiche_qt_module}.dll" DESTINATION .)
+  endforeach()
   install(FILES "${_fiche_qt_prefix}/plugins/platforms/qwindows.dll" DESTINATION platforms)
   if(EXISTS "${_fiche_qt_prefix}/plugins/styles/qwindowsvistastyle.dll")
     install(FILES "${_fiche_qt_prefix}/plugins/styles/qwindowsvistastyle.dll" DESTINATION styles)
