@@ -49,7 +49,8 @@ void LineSchemaCheck::judge(Batch& batch) {
             failures_.push_back(schema_failure(queued.line, line_sheet_index, queued.row, queued.what, problems));
         }
     }
-    batch.lines.clear();
+    // The lines are freed where they were made: the batch goes back to the
+    // building thread, which clears it before refilling it (see add()).
 }
 
 }  // namespace fiche::jsonl
