@@ -19,6 +19,7 @@
 #include "declaration/jsonl_declaration_writer.h"
 #include "app/declaration_refusal.h"
 #include "declaration/line_pass_worker.h"
+#include "form/read_ahead_lines.h"
 #include "form/form_year.h"
 #include "platform/local_time.h"
 #include "platform/name_limits.h"
@@ -241,14 +242,16 @@ public:
         SummaryAlongValidation summary(report);
         const std::optional<std::int64_t> claimed_last_row = workbook->declared_last_row();
         ProgressAlongLines read(progress_, request_.filename, claimed_last_row);
+        // The sheet is read on a thread of its own while this one validates.
+        const ReadAheadLines read_ahead(*workbook);
         if (request_.check_only) {
-            const LinesThen counted(*workbook, [&](std::int64_t row, const Line& line) {
+            const LinesThen counted(read_ahead, [&](std::int64_t row, const Line& line) {
                 summary.line(row, line);
                 read.line(row);
             });
             if (const auto status = validate(form, general, aanmaakdatum, counted, report)) return *status;
             if (const ExitStatus format =
-                    check_declaration_format(form, general, aanmaakdatum, *workbook, claimed_last_row, report);
+                    check_declaration_format(form, general, aanmaakdatum, read_ahead, claimed_last_row, report);
                 format != ExitStatus::Converted)
                 return format;
             if (const std::string note = run_note(form.income_year, warnings_.lines_written(), warnings_.path());
@@ -261,7 +264,7 @@ public:
 
         // One read of the line sheet for validation and output, whatever the log level.
         OutputsAlongValidation along(form, xml_file, general, aanmaakdatum, *print_workbook, report, log_);
-        const LinesThen lines(*workbook, [&](std::int64_t row, const Line& line) {
+        const LinesThen lines(read_ahead, [&](std::int64_t row, const Line& line) {
             along.line(row, line);
             summary.line(row, line);
             read.line(row);
