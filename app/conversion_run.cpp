@@ -299,9 +299,8 @@ private:
             // The line sheet is streamed, so damage deep inside it shows only
             // during the walk. A report of the lines before the damage would
             // pass for the whole list: it goes.
-            std::error_code ignored;
-            std::filesystem::remove(report.path(), ignored);
-            std::filesystem::remove(warnings_.path(), ignored);
+            report.discard();
+            warnings_.discard();
             dialogs_.information(onbruikbaar_titel, e.what());
             return ExitStatus::InputUnusable;
         }

@@ -27,6 +27,13 @@ void ErrorReport::remove() {
     if (ec) throw ReportError(path_, ec.message());
 }
 
+void ErrorReport::discard() noexcept {
+    file_.reset();
+    std::error_code ignored;
+    if (!std::filesystem::is_directory(std::filesystem::symlink_status(path_, ignored)))
+        std::filesystem::remove(path_, ignored);
+}
+
 void ErrorReport::append_line(std::string_view line) {
     if (!file_) {
         file_.reset(open_file(path_, "ab"));

@@ -42,6 +42,11 @@ public:
     // Deletes an earlier report; nothing happens when there is none.
     void remove();
 
+    // Closes and deletes the report written so far, as far as it can, for a
+    // run that cannot finish its list; never throws. Windows cannot delete a
+    // file that is still open, so closing comes first.
+    void discard() noexcept;
+
     // Appends `line` and the platform's line end; throws ReportError.
     void append_line(std::string_view line);
 

@@ -16,14 +16,20 @@ TEST(ErrorReport, EachLineIsInTheFileAsSoonAsItIsAppended) {
     EXPECT_EQ(fx.report.lines_written(), 2u);
 }
 
-TEST(ErrorReport, RemoveDeletesWhatWasWrittenAndLaterLinesStartAFreshFile) {
-    ReportFixture fx;
-    fx.report.append_line("oud");
-    fx.report.remove();
-    EXPECT_FALSE(fx.report_exists());
-    fx.report.remove();  // nothing there: nothing happens
-    fx.report.append_line("nieuw");
-    EXPECT_EQ(fx.content(), "nieuw\n");
+// remove() starts a run; discard() drops a list that a run cannot finish.
+// Either closes the file first: a line appended afterwards must land in a
+// fresh report, not in the deleted file still held open.
+TEST(ErrorReport, RemoveAndDiscardDeleteWhatWasWrittenAndLaterLinesStartAFreshFile) {
+    for (const bool discard : {false, true}) {
+        ReportFixture fx;
+        const auto end_list = [&] { discard ? fx.report.discard() : fx.report.remove(); };
+        fx.report.append_line("oud");
+        end_list();
+        EXPECT_FALSE(fx.report_exists()) << "discard " << discard;
+        end_list();  // nothing there: nothing happens
+        fx.report.append_line("nieuw");
+        EXPECT_EQ(fx.content(), "nieuw\n") << "discard " << discard;
+    }
 }
 
 TEST(FailureRecorder, RaisesFoutEvenWhenTheLineCannotBeWritten) {
