@@ -289,6 +289,9 @@ private:
             const bool fout = run_validation_pass(form, general, aanmaakdatum, lines, report, log_,
                                                   [&] { dialogs_.information(validatie_titel, validatie_tekst); },
                                                   &marked, &warnings_);
+            // Both lists are complete: an interruption from here on leaves them.
+            report.close();
+            warnings_.close();
             if (!fout) return std::nullopt;
         } catch (const ReportError& e) {
             dialogs_.information(rapport_titel, "Het foutenrapport " + utf8_of(e.path()) +

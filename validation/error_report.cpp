@@ -12,8 +12,13 @@ ErrorReport::ErrorReport(std::filesystem::path path) : path_(std::move(path)) {}
 
 ErrorReport::~ErrorReport() = default;
 
-void ErrorReport::remove() {
+void ErrorReport::close() noexcept {
     file_.reset();
+    unfinished_.reset();
+}
+
+void ErrorReport::remove() {
+    close();
     std::error_code ec;
     // On a read-only share unlink fails with EROFS even when there is no
     // report at all; only an existing report has to go.
@@ -28,7 +33,7 @@ void ErrorReport::remove() {
 }
 
 void ErrorReport::discard() noexcept {
-    file_.reset();
+    close();
     std::error_code ignored;
     if (!std::filesystem::is_directory(std::filesystem::symlink_status(path_, ignored)))
         std::filesystem::remove(path_, ignored);
@@ -38,6 +43,7 @@ void ErrorReport::append_line(std::string_view line) {
     if (!file_) {
         file_.reset(open_file(path_, "ab"));
         if (!file_) throw ReportError(path_, std::strerror(errno));
+        unfinished_.emplace(path_);
     }
 #ifdef _WIN32
     constexpr std::string_view line_end = "\r\n";
@@ -52,7 +58,7 @@ void ErrorReport::append_line(std::string_view line) {
                          std::fflush(file) == 0;
     if (!written) {
         const int saved_errno = errno;
-        file_.reset();
+        close();
         // A report cut short (disk full) would pass for the whole list of
         // failures; the run says it could not be written, so none stays.
         std::error_code ignored;

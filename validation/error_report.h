@@ -7,13 +7,21 @@
 // flushed to the operating system as soon as it is written: as safe against
 // the process ending at once as closing it after every line, without paying
 // an open and a close per failure when a workbook has many thousands.
+//
+// While open, the report is an unfinished list: a run interrupted then by
+// Ctrl+C or SIGTERM takes it along (see pending_temporaries.h), so that the
+// lines found before the stop never pass for the whole list. close() marks
+// the list complete.
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "platform/pending_temporaries.h"
 
 namespace fiche {
 
@@ -42,6 +50,10 @@ public:
     // Deletes an earlier report; nothing happens when there is none.
     void remove();
 
+    // The list is complete: closes the file, which an interruption then
+    // leaves in place. A later line opens it again.
+    void close() noexcept;
+
     // Closes and deletes the report written so far, as far as it can, for a
     // run that cannot finish its list; never throws. Windows cannot delete a
     // file that is still open, so closing comes first.
@@ -60,6 +72,7 @@ private:
 
     std::filesystem::path path_;
     std::unique_ptr<std::FILE, FileCloser> file_;  // open from the first line on
+    std::optional<PendingTemporary> unfinished_;  // while file_ is open
     std::size_t lines_written_ = 0;
 };
 

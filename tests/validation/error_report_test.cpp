@@ -1,3 +1,8 @@
+#include <csignal>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "tests/validation/report_fixture.h"
@@ -29,6 +34,25 @@ TEST(ErrorReport, RemoveAndDiscardDeleteWhatWasWrittenAndLaterLinesStartAFreshFi
         end_list();  // nothing there: nothing happens
         fx.report.append_line("nieuw");
         EXPECT_EQ(fx.content(), "nieuw\n") << "discard " << discard;
+    }
+}
+
+// Ctrl+C while the list is being written must not leave the lines found so
+// far, which would pass for the whole list; a closed list is complete.
+TEST(ErrorReport, AnInterruptionTakesAnUnfinishedReportAndLeavesAClosedOne) {
+    for (const bool closed : {false, true}) {
+        ReportFixture fx;
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            fx.report.append_line("rij 5: fout");
+            if (closed) fx.report.close();
+            ::raise(SIGINT);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << "closed " << closed;
+        EXPECT_EQ(fx.report_exists(), closed) << "closed " << closed;
     }
 }
 
