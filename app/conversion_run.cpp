@@ -18,6 +18,7 @@
 #include "declaration/declaration_writer.h"
 #include "declaration/jsonl_declaration_writer.h"
 #include "app/declaration_refusal.h"
+#include "app/format_check_along_validation.h"
 #include "declaration/line_pass_worker.h"
 #include "form/read_ahead_lines.h"
 #include "form/form_year.h"
@@ -245,15 +246,19 @@ public:
         // The sheet is read on a thread of its own while this one validates.
         const ReadAheadLines read_ahead(*workbook);
         if (request_.check_only) {
+            std::optional<FormatCheckAlongValidation> format;
+            if (form.declaration_format == DeclarationFormat::json_lines)
+                format.emplace(form, general, aanmaakdatum, report, log_);
             const LinesThen counted(read_ahead, [&](std::int64_t row, const Line& line) {
                 summary.line(row, line);
+                if (format) format->line(row, line);
                 read.line(row);
             });
             if (const auto status = validate(form, general, aanmaakdatum, counted, report)) return *status;
-            if (const ExitStatus format =
-                    check_declaration_format(form, general, aanmaakdatum, read_ahead, claimed_last_row, report);
-                format != ExitStatus::Converted)
-                return format;
+            if (format) {
+                if (const ExitStatus status = check_declaration_format(*format, report); status != ExitStatus::Converted)
+                    return status;
+            }
             if (const std::string note = run_note(form.income_year, warnings_.lines_written(), warnings_.path());
                 !note.empty())
                 dialogs_.information(controle_titel, note);
@@ -419,23 +424,10 @@ private:
     }
 
     // A check of a JSON Lines year goes on to what the format itself
-    // refuses: the declaration is built and thrown away.
-    ExitStatus check_declaration_format(const FormYear& form, const GeneralData& general,
-                                        const std::string& aanmaakdatum, const LineSheet& lines,
-                                        std::optional<std::int64_t> claimed_last_row, ErrorReport& report) {
-        if (form.declaration_format != DeclarationFormat::json_lines) return ExitStatus::Converted;
-        ProgressAlongLines read_again(progress_, request_.filename, claimed_last_row);
+    // refuses, built along the validation.
+    ExitStatus check_declaration_format(FormatCheckAlongValidation& format, ErrorReport& report) {
         try {
-            const std::unique_ptr<DeclarationWriter> writer = make_declaration_writer(form, general, aanmaakdatum);
-            std::string discarded;
-            writer->open(discarded);
-            std::int64_t volgnr = 0;
-            lines.for_each_line([&](std::int64_t row, const Line& line) {
-                discarded.clear();
-                writer->fiche(discarded, line, row, ++volgnr, log_);
-                read_again.line(row);
-            });
-            writer->close_to([](std::string_view) {}, LinePassFigures{});
+            format.finish();
         } catch (const DeclarationRefused& e) {
             return declaration_refused(e, report);
         } catch (const InputError& e) {

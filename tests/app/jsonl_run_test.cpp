@@ -290,6 +290,24 @@ TEST_P(JsonlRunFailure, IsReportedWithStatusOneAndNothingWritten) {
     EXPECT_TRUE(report_has(GetParam().report_piece));
 }
 
+// The format's own refusals (here a key used twice) come only for a workbook
+// that passes the rules: with a rule broken on a later line, a check reports
+// that line alone, as a conversion does.
+TEST_F(JsonlRunTest, CheckReportsTheFormatOnlyForACleanWorkbook) {
+    std::vector<Line> lines = {test::valid_natural_person_line(), legal_person(), test::valid_natural_person_line()};
+    lines[0][pos_key] = CellValue::text("dubbel");
+    lines[1][pos_key] = CellValue::text("dubbel");
+    lines[2][pos_f2013_naam] = CellValue();
+    const std::string input = workbook(lines, general_2026());
+    for (const bool check_only : {true, false}) {
+        SCOPED_TRACE(check_only ? "check" : "convert");
+        fs::remove(folder / error_report_name);
+        EXPECT_EQ(run(input, 2026, check_only), ExitStatus::ValidationErrors);
+        EXPECT_TRUE(report_has("f2013_naam")) << test::read_file(folder / error_report_name);
+        EXPECT_FALSE(report_has("sleutel dubbel")) << test::read_file(folder / error_report_name);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Failures, JsonlRunFailure, ::testing::ValuesIn(failure_cases),
                          [](const auto& test_case) { return std::string(test_case.param.name); });
 
