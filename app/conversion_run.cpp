@@ -22,6 +22,7 @@
 #include "declaration/line_pass_worker.h"
 #include "form/read_ahead_lines.h"
 #include "form/form_year.h"
+#include "platform/file_access.h"
 #include "platform/local_time.h"
 #include "platform/name_limits.h"
 #include "platform/output_error.h"
@@ -107,7 +108,7 @@ public:
                            const ErrorReport& report, const DebugLog& log)
         : report_(report),
           log_(log),
-          held_log_(DebugLog::holding(log)),
+          held_log_(DebugLog::holding(log, open_anonymous_temporary)),
           writer_(make_declaration_writer(form, general, aanmaakdatum)),
           print_row_([&print_workbook](const Lijn& lijn) { print_workbook.append_row(lijn); }) {
         attempt([&] {

@@ -1,11 +1,13 @@
 #include "app/format_check_along_validation.h"
 
+#include "platform/file_access.h"
+
 namespace fiche {
 
 FormatCheckAlongValidation::FormatCheckAlongValidation(const FormYear& form, const GeneralData& general,
                                                        const std::string& aanmaakdatum, const ErrorReport& report,
                                                        const DebugLog& log)
-    : report_(report), held_log_(DebugLog::holding(log)) {
+    : report_(report), held_log_(DebugLog::holding(log, open_anonymous_temporary)) {
     attempt([&] {
         writer_ = make_declaration_writer(form, general, aanmaakdatum);
         writer_->open(discarded_);

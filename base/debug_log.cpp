@@ -13,7 +13,10 @@ struct DebugLog::HeldLines {
     struct FileCloser {
         void operator()(std::FILE* file) const { std::fclose(file); }
     };
-    std::unique_ptr<std::FILE, FileCloser> file{std::tmpfile()};
+    explicit HeldLines(TemporaryOpener opener) : open_temporary(opener), file(open_temporary()) {}
+
+    const TemporaryOpener open_temporary;
+    std::unique_ptr<std::FILE, FileCloser> file;
     std::vector<std::string> in_memory;  // when no temporary file could be made
 
     void add(std::string line) {
@@ -32,7 +35,7 @@ struct DebugLog::HeldLines {
     void take(Write&& write) {
         if (file) {
             read_file(write);
-            file.reset(std::tmpfile());
+            file.reset(open_temporary());
         }
         for (const std::string& line : in_memory) write(line);
         in_memory.clear();
@@ -77,9 +80,9 @@ void DebugLog::write(std::string line) const {
     logger_->debug(line);
 }
 
-DebugLog DebugLog::holding(const DebugLog& target) {
+DebugLog DebugLog::holding(const DebugLog& target, TemporaryOpener open_temporary) {
     DebugLog log = target;
-    if (log.debug_enabled_) log.held_ = std::make_shared<HeldLines>();
+    if (log.debug_enabled_) log.held_ = std::make_shared<HeldLines>(open_temporary);
     return log;
 }
 

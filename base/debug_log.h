@@ -4,6 +4,7 @@
 // ask whether logging was set up; hot paths ask `enabled()` before they build
 // a value text.
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,9 +26,12 @@ public:
     // A log that keeps its lines, in order, until replay_held(), and then
     // writes them to `target`'s file: for work done alongside other work
     // whose lines must come first. Enabled exactly when `target` is. The
-    // lines wait in an anonymous temporary file (in memory when none can be
-    // made), as a large workbook logs more than memory should hold.
-    static DebugLog holding(const DebugLog& target);
+    // lines wait in an anonymous temporary file from `open_temporary` (in
+    // memory when it gives none), as a large workbook logs more than memory
+    // should hold. The opener is the platform's: std::tmpfile creates its
+    // file in the root of the drive on Windows, which ordinary users may not.
+    using TemporaryOpener = std::FILE* (*)();
+    static DebugLog holding(const DebugLog& target, TemporaryOpener open_temporary);
 
     // Writes the held lines to the file and forgets them; nothing for a log
     // that does not hold. Not to be called while another thread logs to it.
