@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <sys/types.h>
 
@@ -61,6 +62,7 @@ private:
     int open_unnamed(const std::filesystem::path& folder);
     int open_named(const std::filesystem::path& folder);
     void link_unnamed_into_place();
+    static std::string failure_text(const char* what, int error_number);
     [[noreturn]] void fail(const char* what, int error_number);
     void discard() noexcept;
 

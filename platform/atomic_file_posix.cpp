@@ -13,14 +13,6 @@
 #include "platform/output_error.h"
 
 namespace fiche {
-namespace {
-
-std::string failure_text(const char* what, int error_number) {
-    return std::string(what) + " mislukte: " + io_reason(error_number);
-}
-
-}  // namespace
-
 AtomicFile::AtomicFile(std::filesystem::path target) : target_(std::move(target)), mode_(output_mode_for(target_)) {
     const auto folder = target_.has_parent_path() ? target_.parent_path() : std::filesystem::path(".");
     fd_ = open_unnamed(folder);
@@ -55,48 +47,6 @@ int AtomicFile::open_unnamed(const std::filesystem::path& folder) {
 #endif
 }
 
-int AtomicFile::open_named(const std::filesystem::path& folder) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::filesystem::path name = short_temporary_name(folder);
-        // Registered before it exists, so that no moment is left in which a
-        // signal would find the file and not its name.
-        pending_.emplace(name);
-        const int fd = ::open(name.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, mode_ & 0600);
-        if (fd >= 0) {
-            temp_ = name;
-            return fd;
-        }
-        pending_.reset();
-        if (errno != EEXIST) fail("het tijdelijk bestand aanmaken", errno);
-    }
-    fail("het tijdelijk bestand aanmaken", EEXIST);
-}
-
-AtomicFile::~AtomicFile() {
-    if (!committed_) discard();
-}
-
-void AtomicFile::discard() noexcept {
-    if (file_ != nullptr) {
-        std::fclose(file_);
-        file_ = nullptr;
-        fd_ = -1;
-    } else if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
-    }
-    if (!temp_.empty()) {
-        ::unlink(temp_.c_str());
-        temp_.clear();
-    }
-    pending_.reset();
-}
-
-void AtomicFile::fail(const char* what, int error_number) {
-    discard();
-    throw OutputError(target_, failure_text(what, error_number));
-}
-
 void AtomicFile::write(std::string_view bytes) {
     if (file_ == nullptr || written_) throw std::logic_error("AtomicFile::write after finishing or failure");
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) fail("het schrijven", errno);
@@ -114,18 +64,6 @@ void AtomicFile::start_writeback() noexcept {
     // Only a hint: a failure changes nothing, fsync still decides.
     ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
 #endif
-}
-
-void AtomicFile::flush() {
-    if (file_ == nullptr) throw std::logic_error("AtomicFile::flush after commit or failure");
-    if (std::fflush(file_) != 0) fail("het schrijven", errno);
-}
-
-std::size_t AtomicFile::read_back(std::uint64_t offset, char* destination, std::size_t capacity) const {
-    if (fd_ < 0) throw std::logic_error("AtomicFile::read_back after commit or failure");
-    const ssize_t got = ::pread(fd_, destination, capacity, static_cast<off_t>(offset));
-    if (got < 0) throw OutputError(target_, failure_text("het teruglezen", errno));
-    return static_cast<std::size_t>(got);
 }
 
 void AtomicFile::finish_writing() {

@@ -12,6 +12,14 @@ namespace fiche {
 // std::fopen for a path; nullptr with errno set on failure.
 std::FILE* open_file(const std::filesystem::path& path, const char* mode);
 
+// Creates `path` for reading and writing only when nothing of that name
+// exists, readable and writable by the user alone and not inherited by
+// programs the tool starts. The descriptor, or -1 with errno set.
+int open_new_private_file(const std::filesystem::path& path);
+
+// Closes a descriptor of open_new_private_file.
+void close_descriptor(int fd);
+
 // A temporary file for reading and writing, removed when closed (or when
 // the process ends); nullptr with errno set on failure. On Windows it lies
 // in the user's temporary folder, not in the drive's root.

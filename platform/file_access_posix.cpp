@@ -29,6 +29,12 @@ std::string log_open_reason(int error_number) {
 
 std::FILE* open_file(const std::filesystem::path& path, const char* mode) { return std::fopen(path.c_str(), mode); }
 
+int open_new_private_file(const std::filesystem::path& path) {
+    return ::open(path.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0600);
+}
+
+void close_descriptor(int fd) { ::close(fd); }
+
 std::FILE* open_anonymous_temporary() { return std::tmpfile(); }
 
 std::int64_t read_at(std::FILE* file, std::uint64_t offset, char* destination, std::size_t capacity) {

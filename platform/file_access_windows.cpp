@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <string>
@@ -17,6 +18,12 @@ std::FILE* open_file(const std::filesystem::path& path, const char* mode) {
     const std::wstring wide_mode(narrow.begin(), narrow.end());
     return ::_wfopen(path.c_str(), wide_mode.c_str());
 }
+
+int open_new_private_file(const std::filesystem::path& path) {
+    return ::_wopen(path.c_str(), _O_CREAT | _O_EXCL | _O_RDWR | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+}
+
+void close_descriptor(int fd) { ::_close(fd); }
 
 std::FILE* open_anonymous_temporary() {
     wchar_t folder[MAX_PATH + 1];
