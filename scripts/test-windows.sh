@@ -203,6 +203,32 @@ for f in afgebroken tekst leeg; do
 done
 check "onbestaand werkboek: status 3" damaged_gives_3 "$damaged/bestaat_niet.xlsx"
 
+# Damage deep inside the line sheet shows only after failing lines were
+# reported: the unfinished error report must go (Windows cannot delete a file
+# that is still open, so the tool closes it first).
+deep_damage_leaves_no_report() {
+  local dir="$scratch/diep beschadigd"
+  mkdir -p "$dir"
+  cp "$root/examples/28150_GEN_PRINT.xlsx" "$dir/"
+  "$bench_maker" "$dir/heel.xlsx" 3000 200 >/dev/null || return 1
+  "$python" - "$dir/heel.xlsx" "$dir/diep.xlsx" <<'PY' || return 1
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1]) as source, zipfile.ZipFile(sys.argv[2], "w", zipfile.ZIP_DEFLATED) as target:
+    for item in source.infolist():
+        data = source.read(item.filename)
+        if item.filename == "xl/worksheets/sheet2.xml":
+            cut = data.index(b'<row r="2500"')
+            data = data[:cut] + b'<row r="2500"><c r="A2500"><v>1</c></row>'
+        target.writestr(item.filename, data)
+PY
+  run_windows convert "$(winpath "$dir/diep.xlsx")"
+  [ "$status" -eq 3 ] || { echo "  status $status: $(cat "$scratch/stderr")" >&2; return 1; }
+  [ ! -e "$dir/Fische28150_ERROR.txt" ] || { echo "  het onvolledige foutenrapport bleef staan" >&2; return 1; }
+}
+if [ -x "$bench_maker" ]; then
+  check "diep beschadigd werkboek met fouten: status 3, geen onvolledig foutenrapport" deep_damage_leaves_no_report
+fi
+
 # --- a declaration held open by another program: status 2, old file kept -----
 held_target_gives_2() {
   local dir="$scratch/vergrendeld"
