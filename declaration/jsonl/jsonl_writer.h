@@ -77,6 +77,11 @@ private:
     void require(State state, const char* call) const;
     bool fits_schema(const nlohmann::json& object, int sheet, std::int64_t row, const char* what, Failures& failures);
     std::string text_of(const nlohmann::json& object, int sheet, std::int64_t row, const char* what, Failures& failures);
+    // Writes a fiche or beneficiary line into `out` with `append`; false,
+    // with the failure, when a text is not valid UTF-8.
+    template <class Append>
+    bool plain_text(std::string& out, const Append& append, std::int64_t row, const char* schema, const char* what,
+                    Failures& failures);
     std::string checked_text(const nlohmann::json& object, int sheet, std::int64_t row, const char* what, Failures& failures);
 
     struct SeenBeneficiary {
@@ -88,6 +93,8 @@ private:
     SchemaSet& schemas_;
     SpillFile fiches_;
     std::string deletions_;
+    std::string fiche_line_;     // the current fiche's line, its capacity reused
+    std::string resource_line_;  // the current fiche's beneficiary line
     std::string contact_key_;
     std::string debtor_key_;
     KeyTable<SeenBeneficiary> beneficiaries_;
