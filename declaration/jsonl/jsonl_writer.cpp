@@ -47,7 +47,7 @@ bool JsonlWriter::fits_schema(const nlohmann::json& object, int sheet, std::int6
     if (problems.empty()) {
         return true;
     }
-    failures.push_back(schema_failure(object, sheet, row, what, problems));
+    failures.push_back(schema_failure(object.value("$s", ""), sheet, row, what, problems));
     return false;
 }
 
@@ -140,9 +140,9 @@ Failures JsonlWriter::add_fiche(const Fiche& fiche) {
                                            "identificatie"));
         return failures;
     }
-    line_check_->add(fiche.row, "de fiche", fiche_object(fiche, contact_key_, debtor_key_));
+    line_check_->add_fiche(fiche.row, fiche, contact_key_, debtor_key_);
     if (first_time) {
-        line_check_->add(fiche.row, "de verkrijger", beneficiary_object(beneficiary));
+        line_check_->add_beneficiary(fiche.row, beneficiary);
         sink_(resource_line_);
         ++summary_.resource_lines;
     }
