@@ -85,8 +85,11 @@ std::optional<std::uint32_t> FlatLines::member(std::uint32_t object, std::string
     if (holder.kind != Kind::object) {
         return std::nullopt;
     }
+    // valijson asks for every property of a schema in turn: most names are
+    // told apart by their length or first letter, without a call to memcmp.
     for (std::uint32_t i = holder.first; i < holder.first + holder.count; ++i) {
-        if (nodes_[i].name == name) {
+        const std::string_view candidate = nodes_[i].name;
+        if (candidate.size() == name.size() && (name.empty() || candidate[0] == name[0]) && candidate == name) {
             return i;
         }
     }
