@@ -30,8 +30,12 @@ std::int64_t cents_of(const FicheZones& z) {
 
 }  // namespace
 
-JsonlWriter::JsonlWriter(ByteSink sink, SchemaSet& schemas, std::size_t memory_limit)
-    : sink_(std::move(sink)), schemas_(schemas), fiches_(memory_limit), line_check_(std::make_unique<LineSchemaCheck>()) {}
+JsonlWriter::JsonlWriter(ByteSink sink, SchemaSet& schemas, std::size_t memory_limit, FicheKeys fiche_keys)
+    : sink_(std::move(sink)),
+      schemas_(schemas),
+      fiches_(memory_limit),
+      fiche_key_check_(fiche_keys),
+      line_check_(std::make_unique<LineSchemaCheck>()) {}
 
 JsonlWriter::~JsonlWriter() = default;
 
@@ -105,12 +109,15 @@ Failures JsonlWriter::add_fiche(const Fiche& fiche) {
     }
     Failures failures;
 
-    const auto [first_row, fresh_key] = fiche_keys_.try_emplace(fiche.key, fiche.row);
-    if (!fresh_key) {
-        failures.push_back(Failure{line_sheet_index, fiche.row, pos_fiche_sleutel, "fiche_sleutel", fiche.key,
-                                   {"rij " + std::to_string(fiche.row) + ": sleutel " + fiche.key + " komt ook voor op rij " +
-                                    std::to_string(first_row) + "; elke sleutel mag maar eenmaal in de aangifte staan"}});
-        return failures;
+    if (fiche_key_check_ == FicheKeys::checked_here) {
+        const auto [first_row, fresh_key] = fiche_keys_.try_emplace(fiche.key, fiche.row);
+        if (!fresh_key) {
+            failures.push_back(Failure{line_sheet_index, fiche.row, pos_fiche_sleutel, "fiche_sleutel", fiche.key,
+                                       {"rij " + std::to_string(fiche.row) + ": sleutel " + fiche.key +
+                                        " komt ook voor op rij " + std::to_string(first_row) +
+                                        "; elke sleutel mag maar eenmaal in de aangifte staan"}});
+            return failures;
+        }
     }
 
     // The lines are judged against their schemas on the check's thread;

@@ -29,6 +29,7 @@ public:
     // The value kept for `key`, inserting `value` when the key is new; the
     // bool is true for a new key. The reference is valid until the next call.
     std::pair<Value&, bool> try_emplace(std::string_view key, Value value) {
+        if (key.size() > UINT32_MAX) throw std::length_error("KeyTable: key too long");
         if ((size_ + 1) * 2 > slots_.size()) grow();
         const std::uint64_t hash = hash_of(key);
         const auto tag = static_cast<std::uint32_t>(hash >> 32);
@@ -38,7 +39,7 @@ public:
             // nearly every other key on the way.
             if (slots_[slot].tag == tag) {
                 Entry& entry = entry_at(slots_[slot].index);
-                if (entry.hash == hash && std::string_view(entry.text, entry.length) == key) {
+                if (std::string_view(entry.text, entry.length) == key) {
                     return {entry.value, false};
                 }
             }
@@ -50,7 +51,7 @@ public:
             entry_blocks_.back().reserve(entries_per_block);  // filled without ever moving
         }
         std::vector<Entry>& block = entry_blocks_.back();
-        block.push_back(Entry{hash, keep_text(key), key.size(), std::move(value)});
+        block.push_back(Entry{keep_text(key), static_cast<std::uint32_t>(key.size()), std::move(value)});
         ++size_;
         return {block.back().value, true};
     }
@@ -62,10 +63,11 @@ private:
     static constexpr std::size_t entries_per_block = 4096;
     static constexpr std::size_t text_block_size = std::size_t{256} << 10;
 
+    // No hash: growing the table hashes the texts again, which costs less
+    // than the memory a hash per entry would take (and touch).
     struct Entry {
-        std::uint64_t hash;
         const char* text;  // in a text block
-        std::size_t length;
+        std::uint32_t length;
         Value value;
     };
 
@@ -122,7 +124,8 @@ private:
         if (slots_.size() >= (std::size_t{1} << 31)) throw std::length_error("KeyTable: too many keys");
         std::vector<Slot> slots(slots_.empty() ? 1024 : slots_.size() * 2);
         for (std::size_t i = 0; i < size_; ++i) {
-            const std::uint64_t hash = entry_at(i).hash;
+            const Entry& entry = entry_at(i);
+            const std::uint64_t hash = hash_of(std::string_view(entry.text, entry.length));
             std::size_t slot = hash & (slots.size() - 1);
             while (slots[slot].index != empty_slot) slot = (slot + 1) & (slots.size() - 1);
             slots[slot] = Slot{static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(hash >> 32)};
