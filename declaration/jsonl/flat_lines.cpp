@@ -1,5 +1,6 @@
 #include "declaration/jsonl/flat_lines.h"
 
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -10,7 +11,7 @@ FlatLines::Node& FlatLines::Members::next(std::string_view name, Kind kind) {
         throw std::logic_error("FlatLines: an object with more members than the line kinds have");
     }
     Node& node = members_[size_++];
-    node = Node{kind, name, 0, 0, 0};
+    node = Node{kind, name, FlatLines::name_word(name), 0, 0, 0};
     return node;
 }
 
@@ -34,6 +35,14 @@ void FlatLines::Members::array(std::string_view name, Children items) {
     Node& node = next(name, Kind::array);
     node.first = items.first;
     node.count = items.count;
+}
+
+std::uint64_t FlatLines::name_word(std::string_view name) {
+    std::uint64_t word = 0;
+    if (name.size() <= sizeof word) {
+        std::memcpy(&word, name.data(), name.size());
+    }
+    return word;
 }
 
 void FlatLines::clear() {
@@ -68,7 +77,7 @@ FlatLines::Children FlatLines::store_texts(const std::vector<std::string>& items
     const std::uint32_t first = next_index();
     for (const std::string& item : items) {
         const std::uint32_t offset = keep_text(item);
-        nodes_.push_back(Node{Kind::text, {}, offset, static_cast<std::uint32_t>(item.size()), 0});
+        nodes_.push_back(Node{Kind::text, {}, 0, offset, static_cast<std::uint32_t>(item.size()), 0});
     }
     return Children{first, static_cast<std::uint32_t>(items.size())};
 }
@@ -76,7 +85,7 @@ FlatLines::Children FlatLines::store_texts(const std::vector<std::string>& items
 std::uint32_t FlatLines::add_line(const Members& members) {
     const Children children = store(members);
     const std::uint32_t root = next_index();
-    nodes_.push_back(Node{Kind::object, {}, children.first, children.count, 0});
+    nodes_.push_back(Node{Kind::object, {}, 0, children.first, children.count, 0});
     return root;
 }
 
@@ -85,11 +94,18 @@ std::optional<std::uint32_t> FlatLines::member(std::uint32_t object, std::string
     if (holder.kind != Kind::object) {
         return std::nullopt;
     }
-    // valijson asks for every property of a schema in turn: most names are
-    // told apart by their length or first letter, without a call to memcmp.
-    for (std::uint32_t i = holder.first; i < holder.first + holder.count; ++i) {
-        const std::string_view candidate = nodes_[i].name;
-        if (candidate.size() == name.size() && (name.empty() || candidate[0] == name[0]) && candidate == name) {
+    const std::uint32_t end = holder.first + holder.count;
+    if (name.size() <= sizeof(std::uint64_t)) {
+        const std::uint64_t word = name_word(name);
+        for (std::uint32_t i = holder.first; i < end; ++i) {
+            if (nodes_[i].name_word == word && nodes_[i].name.size() == name.size()) {
+                return i;
+            }
+        }
+        return std::nullopt;
+    }
+    for (std::uint32_t i = holder.first; i < end; ++i) {
+        if (nodes_[i].name == name) {
             return i;
         }
     }

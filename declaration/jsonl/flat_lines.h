@@ -26,10 +26,11 @@ public:
 
     struct Node {
         Kind kind = Kind::object;
-        std::string_view name;     // a member's name; empty for an array item or a line
-        std::uint32_t first = 0;   // object, array: index of the first child; text: offset in the texts
-        std::uint32_t count = 0;   // object, array: number of children; text: length
-        std::int64_t integer = 0;  // integer only
+        std::string_view name;        // a member's name; empty for an array item or a line
+        std::uint64_t name_word = 0;  // the name's bytes as one number, when it has at most 8 (see member())
+        std::uint32_t first = 0;      // object, array: index of the first child; text: offset in the texts
+        std::uint32_t count = 0;      // object, array: number of children; text: length
+        std::int64_t integer = 0;     // integer only
     };
 
     // The children of an object or array node, once stored.
@@ -75,7 +76,13 @@ public:
     const Node& node(std::uint32_t index) const { return nodes_.at(index); }
     std::string_view text_of(const Node& node) const { return std::string_view(texts_).substr(node.first, node.count); }
     // The member called `name` of the object node at `object`, if any.
+    // valijson asks an object for every property of its schema in turn, and
+    // the names of the lines' members are short: they are compared as one
+    // number each, without a call to memcmp.
     std::optional<std::uint32_t> member(std::uint32_t object, std::string_view name) const;
+
+    // A name of at most 8 bytes as one number: its bytes, zero-padded.
+    static std::uint64_t name_word(std::string_view name);
 
 private:
     std::uint32_t keep_text(std::string_view text);

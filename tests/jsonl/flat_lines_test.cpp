@@ -78,6 +78,29 @@ TEST(FlatLines, ClearedLinesAreBuiltAgainFromTheStart) {
     EXPECT_EQ(to_json(FlatLine{&lines, line}), beneficiary_object(full_person()));
 }
 
+TEST(FlatLines, FindAMemberByItsWholeName) {
+    FlatLines lines;
+    static const std::string with_nul("a\0", 2);
+    FlatLines::Members m(lines);
+    for (const std::string_view name :
+         {std::string_view("a"), std::string_view(with_nul), std::string_view("ab"), std::string_view("12345678"),
+          std::string_view("123456789"), std::string_view("1234567890")}) {
+        m.text(name, name);
+    }
+    const std::uint32_t line = lines.add_line(m);
+    for (const std::string_view name :
+         {std::string_view("a"), std::string_view(with_nul), std::string_view("ab"), std::string_view("12345678"),
+          std::string_view("123456789"), std::string_view("1234567890")}) {
+        const std::optional<std::uint32_t> found = lines.member(line, name);
+        ASSERT_TRUE(found.has_value()) << name;
+        EXPECT_EQ(lines.text_of(lines.node(*found)), name);
+    }
+    for (const std::string_view absent : {std::string_view(""), std::string_view("b"), std::string_view("1234567"),
+                                          std::string_view("12345679"), std::string_view("12345678901")}) {
+        EXPECT_FALSE(lines.member(line, absent).has_value()) << absent;
+    }
+}
+
 // A line that breaks one rule of its schema, made by changing a valid one;
 // a member that an organisation's line does not have breaks no rule there.
 struct BrokenLine {
