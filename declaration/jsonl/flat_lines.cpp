@@ -39,7 +39,7 @@ void FlatLines::Members::array(std::string_view name, Children items) {
 
 std::uint64_t FlatLines::name_word(std::string_view name) {
     std::uint64_t word = 0;
-    if (name.size() <= sizeof word) {
+    if (!name.empty() && name.size() <= sizeof word) {  // an empty view may hold no pointer at all
         std::memcpy(&word, name.data(), name.size());
     }
     return word;
