@@ -55,7 +55,10 @@ struct JsonlDeclarationWriter::State {
           column_c(column_c_of(general_data)),
           mapped_general(jsonl::map_general_data(column_c)),
           mapper(mapped_general.data.debtor.cbein),
-          writer([this](std::string_view piece) { sink(piece); }, schemas) {}
+          // The mapper refuses a key used twice (LineMapper::claim) before
+          // the fiche reaches the writer.
+          writer([this](std::string_view piece) { sink(piece); }, schemas, jsonl::JsonlWriter::default_memory_limit,
+                 jsonl::JsonlWriter::FicheKeys::unique_from_caller) {}
 
     void keep(jsonl::Failures&& found) {
         for (jsonl::Failure& failure : found) failures.push_back(std::move(failure));

@@ -99,21 +99,34 @@ AmountReading read_amount(const CellValue& value) {
     throw std::logic_error("read_amount: unknown kind");
 }
 
-std::string euro_text(std::int64_t cents) {
-    std::string text;
-    std::uint64_t magnitude = cents < 0 ? 0 - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
+void append_euros(std::string& out, std::int64_t cents) {
+    const std::uint64_t magnitude =
+        cents < 0 ? 0 - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
     if (cents < 0) {
-        text = "-";
+        out += '-';
     }
-    text += std::to_string(magnitude / 100);
+    char digits[20];
+    char* end = digits + sizeof digits;
+    char* first = end;
+    std::uint64_t whole = magnitude / 100;
+    do {
+        *--first = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    out.append(first, end);
     const unsigned fraction = static_cast<unsigned>(magnitude % 100);
     if (fraction != 0) {
-        text += '.';
-        text += static_cast<char>('0' + fraction / 10);
+        out += '.';
+        out += static_cast<char>('0' + fraction / 10);
         if (fraction % 10 != 0) {
-            text += static_cast<char>('0' + fraction % 10);
+            out += static_cast<char>('0' + fraction % 10);
         }
     }
+}
+
+std::string euro_text(std::int64_t cents) {
+    std::string text;
+    append_euros(text, cents);
     return text;
 }
 

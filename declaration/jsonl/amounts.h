@@ -35,4 +35,7 @@ AmountReading read_amount(const CellValue& value);
 // Euros from cents, as a JSON number: "1250", "12.5", "0.07", "-3.1".
 std::string euro_text(std::int64_t cents);
 
+// The same, appended to `out`.
+void append_euros(std::string& out, std::int64_t cents);
+
 }  // namespace fiche::jsonl

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "declaration/jsonl/amounts.h"
+#include "declaration/jsonl/json_text.h"
 
 namespace fiche::jsonl {
 
@@ -120,35 +121,18 @@ json deletion_object(const Deletion& deletion) { return {{"$s", delete_fiche_sch
 
 namespace {
 
-// A text as nlohmann's dump writes it. Most texts are printable ASCII with
-// nothing to escape and are copied as they are; any other text goes through
-// dump itself, so that the escapes and the UTF-8 check stay exactly its own.
-void append_string(std::string& out, const std::string& text) {
-    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte >= 0x20 && byte < 0x80 && c != '"' && c != '\\';
-    });
-    if (!plain) {
-        out += json(text).dump(-1, ' ', false, json::error_handler_t::strict);
-        return;
-    }
-    out += '"';
-    out += text;
-    out += '"';
-}
-
 // A member's value as dump writes it, nested objects and arrays member by
 // member (in key order, as dump), without a temporary text per value.
 void append_value(std::string& out, const json& value) {
     switch (value.type()) {
-        case json::value_t::string: append_string(out, value.get_ref<const std::string&>()); return;
+        case json::value_t::string: append_json_string(out, value.get_ref<const std::string&>()); return;
         case json::value_t::object: {
             out += '{';
             bool first = true;
             for (const auto& [name, member] : value.items()) {
                 if (!first) out += ',';
                 first = false;
-                append_string(out, name);
+                append_json_string(out, name);
                 out += ':';
                 append_value(out, member);
             }
@@ -182,10 +166,10 @@ std::string line_text(const json& object) {
             text += ',';
         }
         first = false;
-        append_string(text, name);
+        append_json_string(text, name);
         text += ':';
         if (value.is_number_integer() && is_amount_zone(name)) {
-            text += euro_text(value.get<std::int64_t>());
+            append_euros(text, value.get<std::int64_t>());
         } else {
             append_value(text, value);
         }

@@ -5,6 +5,7 @@
 #include "declaration/jsonl/fiche_keys.h"
 #include "declaration/jsonl/json_lines.h"
 #include "declaration/jsonl/layout_2026.h"
+#include "declaration/jsonl/plain_lines.h"
 
 namespace fiche::jsonl {
 
@@ -13,6 +14,10 @@ namespace {
 Failure row_failure(int sheet, std::int64_t row, std::string field, std::string message) {
     const std::string where = sheet == general_sheet_index ? sheet_name(sheet) : "rij " + std::to_string(row);
     return Failure{sheet, row, whole_row, std::move(field), "None", {where + ": " + message}};
+}
+
+Failure utf8_failure(int sheet, std::int64_t row, std::string schema, const char* what) {
+    return row_failure(sheet, row, std::move(schema), std::string(what) + " bevat tekst die geen geldige UTF-8 is");
 }
 
 std::int64_t cents_of(const FicheZones& z) {
@@ -25,8 +30,12 @@ std::int64_t cents_of(const FicheZones& z) {
 
 }  // namespace
 
-JsonlWriter::JsonlWriter(ByteSink sink, SchemaSet& schemas, std::size_t memory_limit)
-    : sink_(std::move(sink)), schemas_(schemas), fiches_(memory_limit), line_check_(std::make_unique<LineSchemaCheck>()) {}
+JsonlWriter::JsonlWriter(ByteSink sink, SchemaSet& schemas, std::size_t memory_limit, FicheKeys fiche_keys)
+    : sink_(std::move(sink)),
+      schemas_(schemas),
+      fiches_(memory_limit),
+      fiche_key_check_(fiche_keys),
+      line_check_(std::make_unique<LineSchemaCheck>()) {}
 
 JsonlWriter::~JsonlWriter() = default;
 
@@ -42,7 +51,7 @@ bool JsonlWriter::fits_schema(const nlohmann::json& object, int sheet, std::int6
     if (problems.empty()) {
         return true;
     }
-    failures.push_back(schema_failure(object, sheet, row, what, problems));
+    failures.push_back(schema_failure(object.value("$s", ""), sheet, row, what, problems));
     return false;
 }
 
@@ -51,9 +60,21 @@ std::string JsonlWriter::text_of(const nlohmann::json& object, int sheet, std::i
     try {
         return line_text(object);
     } catch (const nlohmann::json::type_error&) {
-        failures.push_back(row_failure(sheet, row, object.value("$s", ""),
-                                       std::string(what) + " bevat tekst die geen geldige UTF-8 is"));
+        failures.push_back(utf8_failure(sheet, row, object.value("$s", ""), what));
         return {};
+    }
+}
+
+template <class Append>
+bool JsonlWriter::plain_text(std::string& out, const Append& append, std::int64_t row, const char* schema,
+                             const char* what, Failures& failures) {
+    out.clear();
+    try {
+        append(out);
+        return true;
+    } catch (const nlohmann::json::type_error&) {
+        failures.push_back(utf8_failure(line_sheet_index, row, schema, what));
+        return false;
     }
 }
 
@@ -88,47 +109,51 @@ Failures JsonlWriter::add_fiche(const Fiche& fiche) {
     }
     Failures failures;
 
-    const auto [first_row, fresh_key] = fiche_keys_.try_emplace(fiche.key, fiche.row);
-    if (!fresh_key) {
-        failures.push_back(Failure{line_sheet_index, fiche.row, pos_fiche_sleutel, "fiche_sleutel", fiche.key,
-                                   {"rij " + std::to_string(fiche.row) + ": sleutel " + fiche.key + " komt ook voor op rij " +
-                                    std::to_string(first_row) + "; elke sleutel mag maar eenmaal in de aangifte staan"}});
-        return failures;
+    if (fiche_key_check_ == FicheKeys::checked_here) {
+        const auto [first_row, fresh_key] = fiche_keys_.try_emplace(fiche.key, fiche.row);
+        if (!fresh_key) {
+            failures.push_back(Failure{line_sheet_index, fiche.row, pos_fiche_sleutel, "fiche_sleutel", fiche.key,
+                                       {"rij " + std::to_string(fiche.row) + ": sleutel " + fiche.key +
+                                        " komt ook voor op rij " + std::to_string(first_row) +
+                                        "; elke sleutel mag maar eenmaal in de aangifte staan"}});
+            return failures;
+        }
     }
 
     // The lines are judged against their schemas on the check's thread;
     // what it finds comes back from finish_checks().
-    nlohmann::json fiche_line_object = fiche_object(fiche, contact_key_, debtor_key_);
-    const std::string fiche_line = text_of(fiche_line_object, line_sheet_index, fiche.row, "de fiche", failures);
-    if (!failures.empty()) {
+    const auto fiche_text = [&](std::string& out) { append_fiche_line(out, fiche, contact_key_, debtor_key_); };
+    if (!plain_text(fiche_line_, fiche_text, fiche.row, fiche_schema_2026, "de fiche", failures)) {
         return failures;
     }
 
     // A beneficiary met before is judged by its text alone: the same text
     // was judged against its schema on its first row.
-    nlohmann::json resource = beneficiary_object(fiche.beneficiary);
-    const std::string resource_text = text_of(resource, line_sheet_index, fiche.row, "de verkrijger", failures);
-    if (!failures.empty()) {
+    const Beneficiary& beneficiary = fiche.beneficiary;
+    const char* beneficiary_schema =
+        beneficiary.kind == BeneficiaryKind::natural_person ? person_schema : organisation_schema;
+    const auto beneficiary_text = [&](std::string& out) { append_beneficiary_line(out, beneficiary); };
+    if (!plain_text(resource_line_, beneficiary_text, fiche.row, beneficiary_schema, "de verkrijger", failures)) {
         return failures;
     }
-    const std::uint64_t text_digest = digest(resource_text);
+    const std::uint64_t text_digest = digest(resource_line_);
     const auto [seen, first_time] =
-        beneficiaries_.try_emplace(fiche.beneficiary.key, SeenBeneficiary{fiche.row, text_digest});
+        beneficiaries_.try_emplace(beneficiary.key, SeenBeneficiary{fiche.row, text_digest});
     if (!first_time && seen.digest != text_digest) {
         failures.push_back(row_failure(line_sheet_index, fiche.row, "verkrijger",
-                                       "dezelfde verkrijger (" + fiche.beneficiary.key + ") staat ook op rij " +
+                                       "dezelfde verkrijger (" + beneficiary.key + ") staat ook op rij " +
                                            std::to_string(seen.row) +
                                            " maar met andere gegevens; geef hem op elke rij dezelfde naam, adres en "
                                            "identificatie"));
         return failures;
     }
-    line_check_->add(fiche.row, "de fiche", std::move(fiche_line_object));
+    line_check_->add_fiche(fiche.row, fiche, contact_key_, debtor_key_);
     if (first_time) {
-        line_check_->add(fiche.row, "de verkrijger", std::move(resource));
-        sink_(resource_text);
+        line_check_->add_beneficiary(fiche.row, beneficiary);
+        sink_(resource_line_);
         ++summary_.resource_lines;
     }
-    fiches_.append(fiche_line);
+    fiches_.append(fiche_line_);
     ++summary_.fiche_lines;
     summary_.total_cents += cents_of(fiche.zones);
     return failures;

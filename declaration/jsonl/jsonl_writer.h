@@ -48,9 +48,16 @@ class JsonlWriter {
 public:
     static constexpr std::size_t default_memory_limit = std::size_t{16} << 20;
 
+    // Who refuses a fiche key used twice: the writer, or its caller, which
+    // then hands over only fiches whose keys it has already found unique
+    // (the workbook mapping does: LineMapper::claim), so that the writer
+    // does not keep every key a second time.
+    enum class FicheKeys { checked_here, unique_from_caller };
+
     // `sink` receives the file's bytes in order; it may throw (the writer
     // leaves the exception to the caller). `schemas` must outlive the writer.
-    JsonlWriter(ByteSink sink, SchemaSet& schemas, std::size_t memory_limit = default_memory_limit);
+    JsonlWriter(ByteSink sink, SchemaSet& schemas, std::size_t memory_limit = default_memory_limit,
+                FicheKeys fiche_keys = FicheKeys::checked_here);
     ~JsonlWriter();
 
     // The contact and the declaring party. Called once, first.
@@ -58,7 +65,8 @@ public:
 
     // One fiche, with its beneficiary's line when this is its first fiche.
     // A beneficiary met again must come with the same data: a second row that
-    // differs (another address, another name) is a failure naming both rows.
+    // differs (another address, another name) is a failure naming both rows,
+    // as is a fiche key used twice (unless the caller keeps keys unique).
     Failures add_fiche(const Fiche& fiche);
 
     // A key to delete, written after the fiches.
@@ -77,6 +85,11 @@ private:
     void require(State state, const char* call) const;
     bool fits_schema(const nlohmann::json& object, int sheet, std::int64_t row, const char* what, Failures& failures);
     std::string text_of(const nlohmann::json& object, int sheet, std::int64_t row, const char* what, Failures& failures);
+    // Writes a fiche or beneficiary line into `out` with `append`; false,
+    // with the failure, when a text is not valid UTF-8.
+    template <class Append>
+    bool plain_text(std::string& out, const Append& append, std::int64_t row, const char* schema, const char* what,
+                    Failures& failures);
     std::string checked_text(const nlohmann::json& object, int sheet, std::int64_t row, const char* what, Failures& failures);
 
     struct SeenBeneficiary {
@@ -88,10 +101,13 @@ private:
     SchemaSet& schemas_;
     SpillFile fiches_;
     std::string deletions_;
+    std::string fiche_line_;     // the current fiche's line, its capacity reused
+    std::string resource_line_;  // the current fiche's beneficiary line
     std::string contact_key_;
     std::string debtor_key_;
     KeyTable<SeenBeneficiary> beneficiaries_;
-    KeyTable<std::int64_t> fiche_keys_;
+    const FicheKeys fiche_key_check_;
+    KeyTable<std::int64_t> fiche_keys_;  // empty when the caller keeps them unique
     WriterSummary summary_;
     State state_ = State::fresh;
     bool checks_finished_ = false;

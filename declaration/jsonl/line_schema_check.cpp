@@ -1,5 +1,6 @@
 #include "declaration/jsonl/line_schema_check.h"
 
+#include "declaration/jsonl/flat_fiche_lines.h"
 #include "declaration/jsonl/layout_2026.h"
 
 namespace fiche::jsonl {
@@ -12,9 +13,8 @@ constexpr std::size_t batches_queued = 8;
 
 }  // namespace
 
-Failure schema_failure(const nlohmann::json& line, int sheet, std::int64_t row, const char* what,
+Failure schema_failure(const std::string& schema, int sheet, std::int64_t row, const char* what,
                        const std::vector<std::string>& problems) {
-    const std::string schema = line.value("$s", "");
     std::string message = std::string(what) + " voldoet niet aan het schema " + schema + ":";
     for (const auto& problem : problems) {
         message += " " + problem + ";";
@@ -25,32 +25,46 @@ Failure schema_failure(const nlohmann::json& line, int sheet, std::int64_t row, 
 
 LineSchemaCheck::LineSchemaCheck() : worker_(batches_queued, [this](Batch& batch) { judge(batch); }) {}
 
-void LineSchemaCheck::add(std::int64_t row, const char* what, nlohmann::json line) {
-    pending_.lines.push_back(Queued{row, what, std::move(line)});
-    if (pending_.lines.size() >= lines_per_batch) {
-        worker_.submit(pending_);
-        pending_.lines.clear();
+void LineSchemaCheck::add_fiche(std::int64_t row, const Fiche& fiche, std::string_view contact_key,
+                                std::string_view debtor_key) {
+    enqueue(row, "de fiche", add_fiche_line(pending_.lines, fiche, contact_key, debtor_key));
+}
+
+void LineSchemaCheck::add_beneficiary(std::int64_t row, const Beneficiary& beneficiary) {
+    enqueue(row, "de verkrijger", add_beneficiary_line(pending_.lines, beneficiary));
+}
+
+void LineSchemaCheck::enqueue(std::int64_t row, const char* what, std::uint32_t line) {
+    pending_.queued.push_back(Queued{row, what, line});
+    if (pending_.queued.size() >= lines_per_batch) {
+        submit_pending();
     }
 }
 
+void LineSchemaCheck::submit_pending() {
+    worker_.submit(pending_);
+    // In its place a judged batch, or a new one: emptied, its buffers kept.
+    pending_.lines.clear();
+    pending_.queued.clear();
+}
+
 Failures LineSchemaCheck::finish() {
-    if (!pending_.lines.empty()) {
-        worker_.submit(pending_);
-        pending_.lines.clear();
+    if (!pending_.queued.empty()) {
+        submit_pending();
     }
     worker_.drain();
     return std::move(failures_);
 }
 
 void LineSchemaCheck::judge(Batch& batch) {
-    for (const Queued& queued : batch.lines) {
-        const std::vector<std::string> problems = schemas_.problems(queued.line);
+    for (const Queued& queued : batch.queued) {
+        const FlatLine line{&batch.lines, queued.line};
+        const std::vector<std::string> problems = schemas_.problems(line);
         if (!problems.empty()) {
-            failures_.push_back(schema_failure(queued.line, line_sheet_index, queued.row, queued.what, problems));
+            failures_.push_back(schema_failure(std::string(line.schema().value_or("")), line_sheet_index, queued.row,
+                                               queued.what, problems));
         }
     }
-    // The lines are freed where they were made: the batch goes back to the
-    // building thread, which clears it before refilling it (see add()).
 }
 
 }  // namespace fiche::jsonl

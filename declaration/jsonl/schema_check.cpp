@@ -1,16 +1,17 @@
 #include "declaration/jsonl/schema_check.h"
 
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 
-#include <valijson/adapters/nlohmann_json_adapter.hpp>
 #include <valijson/schema.hpp>
 #include <valijson/schema_parser.hpp>
 #include <valijson/validation_results.hpp>
 #include <valijson/validator.hpp>
 
 #include "declaration/jsonl/embedded_schemas.h"
+#include "declaration/jsonl/flat_line_adapter.h"
 #include "declaration/jsonl/schema_patterns.h"
 
 namespace fiche::jsonl {
@@ -33,6 +34,7 @@ std::string without_language(std::string id) {
 // member at `member` (a JSON pointer into the line).
 struct TextCheck {
     nlohmann::json::json_pointer member;
+    std::vector<std::string> path;  // the member's names from the line down, as in `member`
     std::string rule_text;
     TextRule rule = nullptr;
 };
@@ -71,7 +73,12 @@ void collect_text_checks(const nlohmann::json& root, const nlohmann::json& node,
         if (rule == nullptr) {
             throw std::logic_error("schema rule without a function in schema_patterns: " + text);
         }
-        checks.push_back(TextCheck{nlohmann::json::json_pointer(member), text, rule});
+        nlohmann::json::json_pointer pointer(member);
+        std::vector<std::string> path;
+        for (nlohmann::json::json_pointer step = pointer; !step.empty(); step = step.parent_pointer()) {
+            path.insert(path.begin(), step.back());
+        }
+        checks.push_back(TextCheck{std::move(pointer), std::move(path), text, rule});
         reached.insert(schema_at + "/" + keyword);
     }
     if (const auto properties = node.find("properties"); properties != node.end() && properties->is_object()) {
@@ -129,6 +136,9 @@ struct SchemaSet::Impl {
     };
     std::map<std::string, Loaded> schemas;
     valijson::Validator validator;
+
+    template <class Line>
+    std::vector<std::string> problems(const Line& line);
 };
 
 SchemaSet::SchemaSet() : impl_(std::make_unique<Impl>()) {
@@ -152,33 +162,87 @@ SchemaSet::SchemaSet() : impl_(std::make_unique<Impl>()) {
 
 SchemaSet::~SchemaSet() = default;
 
-std::vector<std::string> SchemaSet::problems(const nlohmann::json& line) {
+namespace {
+
+// What a line is judged by, for an nlohmann object and for a flat line.
+std::optional<std::string> schema_of(const nlohmann::json& line) {
     const auto s = line.find("$s");
     if (s == line.end() || !s->is_string()) {
+        return std::nullopt;
+    }
+    return s->get<std::string>();
+}
+
+std::optional<std::string> schema_of(const FlatLine& line) {
+    const std::optional<std::string_view> s = line.schema();
+    if (!s) {
+        return std::nullopt;
+    }
+    return std::string(*s);
+}
+
+// The text a pattern or format governs, when the line has it as a text.
+std::optional<std::string_view> governed_text(const nlohmann::json& line, const TextCheck& check) {
+    if (!line.contains(check.member)) {
+        return std::nullopt;
+    }
+    const nlohmann::json& value = line.at(check.member);
+    if (!value.is_string()) {
+        return std::nullopt;
+    }
+    return value.get_ref<const std::string&>();
+}
+
+std::optional<std::string_view> governed_text(const FlatLine& line, const TextCheck& check) {
+    std::uint32_t at = line.root;
+    for (const std::string& name : check.path) {
+        const std::optional<std::uint32_t> member = line.lines->member(at, name);
+        if (!member) {
+            return std::nullopt;
+        }
+        at = *member;
+    }
+    const FlatLines::Node& value = line.lines->node(at);
+    if (value.kind != FlatLines::Kind::text) {
+        return std::nullopt;
+    }
+    return line.lines->text_of(value);
+}
+
+valijson::adapters::NlohmannJsonAdapter adapter_of(const nlohmann::json& line) {
+    return valijson::adapters::NlohmannJsonAdapter(line);
+}
+
+FlatLineAdapter adapter_of(const FlatLine& line) { return FlatLineAdapter(line); }
+
+}  // namespace
+
+template <class Line>
+std::vector<std::string> SchemaSet::Impl::problems(const Line& line) {
+    const std::optional<std::string> id = schema_of(line);
+    if (!id) {
         return {"de regel heeft geen $s"};
     }
-    const auto schema = impl_->schemas.find(without_language(s->get<std::string>()));
-    if (schema == impl_->schemas.end()) {
-        return {"onbekend schema " + s->get<std::string>()};
+    const auto schema = schemas.find(without_language(*id));
+    if (schema == schemas.end()) {
+        return {"onbekend schema " + *id};
     }
-    const Impl::Loaded& loaded = schema->second;
+    const Loaded& loaded = schema->second;
     std::vector<std::string> found;
     for (const TextCheck& check : loaded.text_checks) {
-        if (line.contains(check.member)) {
-            const nlohmann::json& value = line.at(check.member);
-            if (value.is_string() && !check.rule(value.get_ref<const std::string&>())) {
-                found.push_back("[" + check.member.to_string().substr(1) + "] does not match " + check.rule_text);
-            }
+        const std::optional<std::string_view> text = governed_text(line, check);
+        if (text && !check.rule(*text)) {
+            found.push_back("[" + check.member.to_string().substr(1) + "] does not match " + check.rule_text);
         }
     }
-    const valijson::adapters::NlohmannJsonAdapter target(line);
+    const auto target = adapter_of(line);
     // Without a results object valijson stops at the first broken rule and
     // keeps no messages: the common case, a line that fits, costs less.
-    if (impl_->validator.validate(*loaded.schema, target, nullptr)) {
+    if (validator.validate(*loaded.schema, target, nullptr)) {
         return found;
     }
     valijson::ValidationResults results;
-    impl_->validator.validate(*loaded.schema, target, &results);
+    validator.validate(*loaded.schema, target, &results);
     valijson::ValidationResults::Error error;
     while (results.popError(error)) {
         std::string where;
@@ -191,6 +255,10 @@ std::vector<std::string> SchemaSet::problems(const nlohmann::json& line) {
     }
     return found;
 }
+
+std::vector<std::string> SchemaSet::problems(const nlohmann::json& line) { return impl_->problems(line); }
+
+std::vector<std::string> SchemaSet::problems(const FlatLine& line) { return impl_->problems(line); }
 
 std::vector<std::string> SchemaSet::schema_ids() const {
     std::vector<std::string> ids;

@@ -22,6 +22,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "declaration/jsonl/flat_lines.h"
+
 namespace fiche::jsonl {
 
 class SchemaSet {
@@ -37,6 +39,8 @@ public:
     // one text per finding ("[2060] Value is less than minimum ..."); a line
     // whose "$s" names no known schema gives one finding saying so.
     std::vector<std::string> problems(const nlohmann::json& line);
+    // The same for a flat line (flat_lines.h), judged where it is stored.
+    std::vector<std::string> problems(const FlatLine& line);
 
     // The schema ids known, as "$s" names them ("urn:f:d:2026:50:2", ...).
     std::vector<std::string> schema_ids() const;

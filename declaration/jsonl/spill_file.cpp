@@ -10,24 +10,40 @@ namespace fiche::jsonl {
 SpillFile::SpillFile(std::size_t memory_limit) : memory_limit_(memory_limit) {}
 
 void SpillFile::append(std::string_view text) {
-    buffer_.append(text);
-    if (buffer_.size() > memory_limit_) {
+    if (buffer_.size() + text.size() > memory_limit_) {
         move_buffer_to_disk();
+        if (text.size() > memory_limit_) {
+            write_to_disk(text);
+            return;
+        }
     }
+    if (buffer_.capacity() < memory_limit_) {
+        // Once, the whole limit: the buffer never grows by copying itself,
+        // and only the pages it fills are ever touched.
+        buffer_.reserve(memory_limit_);
+    }
+    buffer_.append(text);
 }
 
 void SpillFile::move_buffer_to_disk() {
+    write_to_disk(buffer_);
+    buffer_.clear();
+}
+
+void SpillFile::write_to_disk(std::string_view text) {
+    if (text.empty()) {
+        return;
+    }
     if (!file_) {
         file_.reset(open_anonymous_temporary());
         if (!file_) {
             throw SpillError("tijdelijk bestand kan niet aangemaakt worden");
         }
     }
-    if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_.get()) != buffer_.size()) {
+    if (std::fwrite(text.data(), 1, text.size(), file_.get()) != text.size()) {
         throw SpillError("tijdelijk bestand kan niet geschreven worden");
     }
-    on_disk_ += buffer_.size();
-    buffer_.clear();
+    on_disk_ += text.size();
 }
 
 void SpillFile::replay(const ByteSink& sink) {

@@ -38,6 +38,7 @@ private:
         void operator()(std::FILE* f) const { std::fclose(f); }
     };
     void move_buffer_to_disk();
+    void write_to_disk(std::string_view text);
 
     std::size_t memory_limit_;
     std::string buffer_;
