@@ -1,15 +1,10 @@
 #include "declaration/jsonl/flat_fiche_lines.h"
 
+#include "declaration/jsonl/fiche_members.h"
 #include "declaration/jsonl/json_lines.h"
 
 namespace fiche::jsonl {
 namespace {
-
-void integer_if_given(FlatLines::Members& members, std::string_view name, const std::optional<std::int64_t>& cents) {
-    if (cents) {
-        members.integer(name, *cents);
-    }
-}
 
 FlatLines::Children store_address(FlatLines& lines, const Address& address) {
     FlatLines::Members a(lines);
@@ -24,30 +19,8 @@ FlatLines::Children store_address(FlatLines& lines, const Address& address) {
 
 std::uint32_t add_fiche_line(FlatLines& lines, const Fiche& fiche, std::string_view contact_key,
                              std::string_view debtor_key) {
-    const FicheZones& z = fiche.zones;
     FlatLines::Members f(lines);
-    f.text("$s", fiche_schema_2026);
-    f.text_if_given("2010", z.sequence);
-    if (z.nihil) {
-        f.text("2031", *z.nihil ? "1" : "0");
-    }
-    integer_if_given(f, "2060", z.commissions);
-    integer_if_given(f, "2061", z.fees);
-    integer_if_given(f, "2062", z.benefits);
-    integer_if_given(f, "2063", z.costs);
-    integer_if_given(f, "2065", z.paid);
-    integer_if_given(f, "2066", z.sport);
-    integer_if_given(f, "2067", z.trainers);
-    f.text_if_given("2099", z.comment);
-    f.text_if_given("2103", z.nature);
-    f.text_if_given("2107", z.profession);
-    if (z.correction) {
-        f.text("2205", "3");
-    }
-    f.text("b", fiche.beneficiary.key);
-    f.text("c", contact_key);
-    f.text("d", debtor_key);
-    f.text("k", fiche.key);
+    put_fiche_members(f, fiche, contact_key, debtor_key);
     return lines.add_line(f);
 }
 

@@ -51,6 +51,11 @@ public:
             if (!value.empty()) text(name, value);
         }
         void integer(std::string_view name, std::int64_t value);
+        // An amount as the whole cents the schema check judges (see
+        // schema_check.h); left out when not given.
+        void amount_if_given(std::string_view name, const std::optional<std::int64_t>& cents) {
+            if (cents) integer(name, *cents);
+        }
         void object(std::string_view name, Children members);
         void array(std::string_view name, Children items);
 

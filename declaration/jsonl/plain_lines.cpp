@@ -1,6 +1,7 @@
 #include "declaration/jsonl/plain_lines.h"
 
 #include "declaration/jsonl/amounts.h"
+#include "declaration/jsonl/fiche_members.h"
 #include "declaration/jsonl/json_lines.h"
 #include "declaration/jsonl/json_text.h"
 
@@ -38,7 +39,8 @@ public:
         }
     }
 
-    void euros_if_given(const char* name, const std::optional<std::int64_t>& cents) {
+    // An amount in euros, from the exact cents.
+    void amount_if_given(const char* name, const std::optional<std::int64_t>& cents) {
         if (cents) {
             append_euros(member(name), *cents);
         }
@@ -74,30 +76,8 @@ void append_address(std::string& out, const Address& address) {
 
 void append_fiche_line(std::string& out, const Fiche& fiche, std::string_view contact_key,
                        std::string_view debtor_key) {
-    const FicheZones& z = fiche.zones;
     ObjectText f(out);
-    f.text("$s", fiche_schema_2026);
-    f.text_if_given("2010", z.sequence);
-    if (z.nihil) {
-        f.text("2031", *z.nihil ? "1" : "0");
-    }
-    f.euros_if_given("2060", z.commissions);
-    f.euros_if_given("2061", z.fees);
-    f.euros_if_given("2062", z.benefits);
-    f.euros_if_given("2063", z.costs);
-    f.euros_if_given("2065", z.paid);
-    f.euros_if_given("2066", z.sport);
-    f.euros_if_given("2067", z.trainers);
-    f.text_if_given("2099", z.comment);
-    f.text_if_given("2103", z.nature);
-    f.text_if_given("2107", z.profession);
-    if (z.correction) {
-        f.text("2205", "3");
-    }
-    f.text("b", fiche.beneficiary.key);
-    f.text("c", contact_key);
-    f.text("d", debtor_key);
-    f.text("k", fiche.key);
+    put_fiche_members(f, fiche, contact_key, debtor_key);
     f.close();
     out += '\n';
 }
