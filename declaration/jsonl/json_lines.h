@@ -22,6 +22,11 @@ inline constexpr const char* delete_fiche_schema = "urn:f:x:1";
 
 nlohmann::json contact_object(const Contact& contact);
 nlohmann::json debtor_object(const Debtor& debtor);
+// The beneficiary and fiche lines as objects: the reference form. A
+// conversion writes these two straight from the plain values
+// (plain_lines.h) and judges them as flat lines (flat_fiche_lines.h); the
+// tests and bench/schema_check.cpp hold both to these objects, which are
+// built independently of them on purpose.
 nlohmann::json beneficiary_object(const Beneficiary& beneficiary);
 // `contact_key` and `debtor_key` are the keys of the resource lines the fiche
 // points at (c and d); b is the beneficiary's key.
